@@ -1,0 +1,71 @@
+#include "CliContext.h"
+#include "ModelCommands.h"
+
+#include <QCoreApplication>
+#include <functional>
+#include <map>
+
+using namespace tarvel::cli;
+
+namespace {
+
+struct Command {
+    const char* summary;
+    std::function<int(CliContext&)> run;
+};
+
+const std::map<QString, Command>& commands()
+{
+    static const std::map<QString, Command> table = {
+        {QStringLiteral("table"), {"print the model's parameter table", runTable}},
+        {QStringLiteral("models"), {"list every type, CPU version and capacity found", runModels}},
+    };
+    return table;
+}
+
+QString usage()
+{
+    QString text = QStringLiteral("Usage: tarvel-cli COMMAND [options]\n\nCommands:\n");
+    for (const auto& [name, cmd] : commands())
+        text += QStringLiteral("  %1  %2\n").arg(name, -10).arg(QLatin1String(cmd.summary));
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarvel-cli"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tarvel without a display."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do."));
+    parser.addOptions({
+        {QStringLiteral("data-dir"), QStringLiteral("Program folder holding \"dat\" and \"lng\"."), QStringLiteral("dir")},
+        {QStringLiteral("type"), QStringLiteral("Inverter type."), QStringLiteral("name")},
+        {QStringLiteral("cpu"), QStringLiteral("CPU version."), QStringLiteral("name")},
+        {QStringLiteral("capacity"), QStringLiteral("Capacity."), QStringLiteral("name")},
+        {QStringLiteral("language"), QStringLiteral("Language."), QStringLiteral("name")},
+        {QStringLiteral("yes"), QStringLiteral("Answer questions with Yes / OK.")},
+        {QStringLiteral("no"), QStringLiteral("Answer questions with No.")},
+        {QStringLiteral("cancel"), QStringLiteral("Answer questions with Cancel.")},
+    });
+    if (!parser.parse(QCoreApplication::arguments())) {
+        QTextStream(stderr) << parser.errorText() << '\n' << usage();
+        return ExitUsage;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        QTextStream(stdout) << usage() << '\n' << parser.helpText();
+        return ExitOk;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty() || commands().find(positional.first()) == commands().end()) {
+        QTextStream(stderr) << usage();
+        return ExitUsage;
+    }
+    CliContext ctx(parser);
+    ctx.arguments = positional.mid(1);
+    return commands().at(positional.first()).run(ctx);
+}

@@ -1,0 +1,71 @@
+#include "app/AppContext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace tarvel {
+
+namespace {
+const QString kSettingsName = QStringLiteral("Tarvel.ini");
+} // namespace
+
+QString AppContext::settingsPathFor(const QString& programDir)
+{
+    const QString local = programDir + QLatin1Char('/') + kSettingsName;
+    const QFileInfo dir(programDir);
+    const QFileInfo file(local);
+    if (file.exists() ? file.isWritable() : dir.isWritable())
+        return local;
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    const QString userDir = config + QStringLiteral("/Tarvel");
+    QDir().mkpath(userDir);
+    const QString user = userDir + QLatin1Char('/') + kSettingsName;
+    // The first run starts from the settings shipped beside the program.
+    if (!QFileInfo::exists(user) && file.exists())
+        QFile::copy(local, user);
+    return user;
+}
+
+AppContext::AppContext(const QString& programDir, Prompter& p)
+    : prompter(p), m_programDir(programDir)
+{
+    m_settingsFile = settingsPathFor(programDir);
+    reloadSettings();
+    paths.programDir = programDir;
+    paths.langDir = programDir + QStringLiteral("/lng");
+}
+
+void AppContext::reloadSettings()
+{
+    settings = IniFile::load(m_settingsFile, SingleByteCodec::windows1252());
+    codec = SingleByteCodec::forName(
+        settings.readString(QStringLiteral("Default"), QStringLiteral("CodePage"), QStringLiteral("Windows-1252")));
+    settings = IniFile::load(m_settingsFile, codec);
+}
+
+WriteResult AppContext::saveSettings()
+{
+    return settings.saveAs(m_settingsFile);
+}
+
+QStringList AppContext::languages() const
+{
+    return settings.keys(QStringLiteral("Language"));
+}
+
+void AppContext::applySelection(const ModelSelection& s)
+{
+    selection = s;
+    paths.language = s.language;
+    paths.type = s.type;
+    paths.capacity = s.capacity;
+    paths.cpu = s.cpu;
+    paths.rebuild();
+    DecimalComma = settings.readBool(QStringLiteral("Language"), s.language, false);
+}
+
+} // namespace tarvel

@@ -1,0 +1,61 @@
+#include "app/StartupSequence.h"
+
+#include "app/Messenger.h"
+
+namespace tarvel {
+
+void EnsureLanguageList(AppContext& ctx)
+{
+    if (ctx.settings.readInteger(QStringLiteral("Language"), QStringLiteral("English"), 999) == 999) {
+        ctx.settings.writeInteger(QStringLiteral("Language"), QStringLiteral("English"), 0);
+        ctx.saveSettings();
+    }
+}
+
+LoadOutcome LoadSelectedModel(AppContext& ctx)
+{
+    ModelLoadContext load{ctx.paths, ctx.store, ctx.prompter, ctx.codec, IniFile(ctx.codec), ModelSetup()};
+    ctx.store.clearModel();
+    if (!LoadLanguageMessages(load) || !LoadDefinitions(load) || !LoadCapacityDefaults(load)) {
+        ctx.StartupFailed = true;
+        return LoadOutcome::Failed;
+    }
+    ctx.language = load.language;
+    ctx.setup = load.setup;
+    // A definition or capacity file picked by hand may have renamed the model.
+    ctx.selection.type = ctx.paths.type;
+    ctx.selection.cpu = ctx.paths.cpu;
+    ctx.selection.capacity = ctx.paths.capacity;
+    const Messenger messenger(ctx.prompter, ctx.store.messages);
+    if (ctx.store.InitValueTable(&messenger) != InitResult::Ok)
+        return LoadOutcome::ChooseAgain;
+    ctx.store.ShownLastIndex = ctx.store.NormalLastIndex;
+    ctx.title = TitleText(ctx.selection);
+    ctx.saveEnabled = false;
+    return LoadOutcome::Loaded;
+}
+
+bool RunModelSelection(AppContext& ctx, const ModelChooser& chooser)
+{
+    bool again = false;
+    for (;;) {
+        ctx.folders.LoadFolderSettings(ctx.settings, ctx.programDir());
+        if (!chooser(ctx, again))
+            ctx.StartupFailed = true;
+        if (ctx.StartupFailed)
+            return false;
+        ctx.BlindMode = false;
+        ctx.BlindCount = 0;
+        switch (LoadSelectedModel(ctx)) {
+        case LoadOutcome::Loaded:
+            return true;
+        case LoadOutcome::Failed:
+            return false;
+        case LoadOutcome::ChooseAgain:
+            again = true;
+            break;
+        }
+    }
+}
+
+} // namespace tarvel

@@ -1,0 +1,2 @@
+target_sources(tarvel_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Clock.cpp)

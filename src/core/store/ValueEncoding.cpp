@@ -1,0 +1,212 @@
+#include "store/ValueEncoding.h"
+
+#include "app/Messenger.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tarvel {
+
+QString GeneralText(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0"); // no "-0"
+    return QString::number(value, 'g', 15);
+}
+
+double NumberOf(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+double MulOf(const ParaDatRow& def)
+{
+    bool ok = false;
+    const double m = def.Mul.toDouble(&ok);
+    return ok && std::isfinite(m) && m > 0 ? m : 1.0;
+}
+
+bool IsSignedParam(const UParaRow& value)
+{
+    return NumberOf(value.LValue) < 0;
+}
+
+QString FormatParamValue(const ParameterStore& store, int index, double shown, bool decimalComma)
+{
+    const QString& tmul = store.paraDat(index).TMul;
+    const char* format = "%8.0f";
+    if (tmul == QLatin1String("#.#") || tmul == QLatin1String("#.x"))
+        format = "%8.1f";
+    else if (tmul == QLatin1String("#.##") || tmul == QLatin1String("#.xx") || tmul == QLatin1String("#.#x"))
+        format = "%8.2f";
+    else if (tmul == QLatin1String("#.###") || tmul == QLatin1String("#.xxx") || tmul == QLatin1String("#.#xx")
+             || tmul == QLatin1String("#.##x"))
+        format = "%8.3f";
+    // The C library's rounding (exact binary halves go to even), which Qt's own formatter does not share.
+    char buffer[352];
+    std::snprintf(buffer, sizeof buffer, format, shown);
+    QString text = QString::fromLatin1(buffer);
+    if (decimalComma) {
+        const qsizetype dot = text.indexOf(QLatin1Char('.'));
+        if (dot >= 0)
+            text[dot] = QLatin1Char(',');
+    }
+    return text;
+}
+
+QString HexText(double value)
+{
+    // Through the same 15-digit text the value is stored as, then 32 bits.
+    const double rounded = GeneralText(value).toDouble();
+    quint32 bits = quint32(qint64(std::trunc(rounded)));
+    if (bits == 0)
+        return QStringLiteral("0");
+    static const char digits[] = "0123456789ABCDEF";
+    QString out;
+    while (bits != 0) {
+        out.prepend(QLatin1Char(digits[bits & 0xF]));
+        bits >>= 4;
+    }
+    return out;
+}
+
+std::optional<double> ParseHexInput(const QString& digits, const ParameterStore& store, int index)
+{
+    if (digits.isEmpty())
+        return std::nullopt;
+    quint64 acc = 0;
+    for (const QChar c : digits) {
+        int d = -1;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            d = c.unicode() - '0';
+        else if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+            d = c.unicode() - 'a' + 10;
+        else if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+            d = c.unicode() - 'A' + 10;
+        if (d < 0)
+            return std::nullopt;
+        acc = acc * 16 + quint64(d);
+        if (acc > 0xFFFFFFFFull)
+            return std::nullopt;
+    }
+    const quint32 bits = quint32(acc);
+    if (IsSignedParam(store.uPara(index)))
+        return double(qint32(bits));
+    return double(bits);
+}
+
+ValueInput ParseValueInput(const QString& typed, ParameterStore& store, int index, bool decimalComma)
+{
+    ValueInput r;
+    if (typed.isEmpty()) {
+        r.status = ValueInput::Empty;
+        return r;
+    }
+    const double mul = MulOf(store.paraDat(index));
+    QString working = typed;
+    const bool hex = typed.at(0) == QLatin1Char('h') || typed.at(0) == QLatin1Char('H');
+    if (hex) {
+        const QString digits = typed.mid(1);
+        if (digits.isEmpty()) {
+            r.status = ValueInput::Empty;
+            return r;
+        }
+        const auto parsed = ParseHexInput(digits, store, index);
+        if (!parsed) {
+            r.status = ValueInput::NotNumber;
+            return r;
+        }
+        working = GeneralText(*parsed / mul);
+    } else if (decimalComma) {
+        working.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double shown = working.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(shown) || working.trimmed().isEmpty()) {
+        r.status = ValueInput::NotNumber;
+        return r;
+    }
+    // The mark changes only with an input that is taken; a refused edit leaves the cell as it was.
+    store.uPara(index).HexIndex = hex;
+    r.raw = shown * mul;
+    r.rawText = GeneralText(r.raw);
+    r.raw = r.rawText.toDouble();
+    return r;
+}
+
+namespace {
+
+double referencedValue(const ParameterStore& store, const QString& comNo, const QString& fallback)
+{
+    const int ref = store.FindComNoRow(comNo);
+    return NumberOf(ref >= 0 ? store.uPara(ref).Value : fallback);
+}
+
+} // namespace
+
+ClampResult ClampToLimits(const QString& rawText, const ParameterStore& store, int index)
+{
+    ClampResult r;
+    const ParaDatRow& d = store.paraDat(index);
+    const UParaRow& u = store.uPara(index);
+    bool ok = false;
+    const double x = rawText.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(x)) {
+        r.notNumber = true;
+        r.value = std::trunc(NumberOf(u.Value));
+        return r;
+    }
+    const double upper = d.HIndex == QLatin1String("0") ? NumberOf(d.High) : referencedValue(store, d.High, u.HValue);
+    double lower = 0;
+    if (d.LIndex == QLatin1String("0"))
+        lower = NumberOf(d.Low);
+    else if (d.LIndex == QLatin1String("-1"))
+        lower = -referencedValue(store, d.Low, negatedText(u.LValue));
+    else
+        lower = referencedValue(store, d.Low, u.LValue);
+    if (x > upper) {
+        r.value = upper;
+        r.clamped = true;
+    } else if (x < lower) {
+        r.value = lower;
+        r.clamped = true;
+    } else {
+        r.value = x;
+    }
+    return r;
+}
+
+QString ResolveLimitValue(const ParameterStore& store, const QString& comNo)
+{
+    const int index = store.FindComNoRow(comNo);
+    return index >= 0 ? store.uPara(index).Value : QString();
+}
+
+int UpdateChangeIndex(ParameterStore& store, const QString& comNo, double raw, const Messenger* messenger)
+{
+    const int index = store.FindComNoRow(comNo);
+    if (index < 0)
+        return 0;
+    bool ok = false;
+    const double def = store.ResolveDefault(comNo, messenger).toDouble(&ok);
+    // A default that is no number ("Error.") can never equal a value.
+    const bool changed = !ok || raw != def;
+    store.uPara(index).ChangeIndex = changed;
+    return changed ? 1 : 0;
+}
+
+QString ReplyToValueText(qint32 reply, const ParameterStore& store, int index)
+{
+    const bool wide = store.paraDat(index).isLongValue();
+    const bool sign = IsSignedParam(store.uPara(index));
+    qint64 v = 0;
+    if (wide)
+        v = sign ? qint64(reply) : qint64(quint32(reply));
+    else
+        v = sign ? qint64(qint16(quint16(reply & 0xFFFF))) : qint64(quint16(reply & 0xFFFF));
+    return QString::number(v);
+}
+
+} // namespace tarvel
