@@ -85,8 +85,16 @@ int main(int argc, char* argv[])
             sink += store.FindComNoRow(n);
     });
     const QStringList first = numbers.mid(0, 100), last = numbers.mid(numbers.size() - 100);
-    const double firstUs = bench::medianMicros(kRuns * 5, [&] { for (const QString& n : first) sink += store.FindComNoRow(n); });
-    const double lastUs = bench::medianMicros(kRuns * 5, [&] { for (const QString& n : last) sink += store.FindComNoRow(n); });
+    const auto repeatLookups = [&](const QStringList& list) {
+        return bench::medianMicros(kRuns, [&] {
+            for (int rep = 0; rep < 200; ++rep)
+                for (const QString& n : list)
+                    sink += store.FindComNoRow(n);
+        });
+    };
+    repeatLookups(first); // warm up
+    const double firstUs = repeatLookups(first);
+    const double lastUs = repeatLookups(last);
 
     std::printf("model: %d parameters (sink %lld)\n", params, (long long)sink);
     std::printf("%-52s %12.3f us\n", "read + split the data files (floor)", floor);

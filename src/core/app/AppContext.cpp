@@ -45,6 +45,7 @@ void AppContext::reloadSettings()
     codec = SingleByteCodec::forName(
         settings.readString(QStringLiteral("Default"), QStringLiteral("CodePage"), QStringLiteral("Windows-1252")));
     settings = IniFile::load(m_settingsFile, codec);
+    options.load(settings);
 }
 
 WriteResult AppContext::saveSettings()

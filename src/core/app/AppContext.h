@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/EnvironmentOptions.h"
 #include "app/FolderMemory.h"
 #include "app/ModelSelection.h"
 #include "app/Prompter.h"
 #include "catalog/ModelLoader.h"
 #include "catalog/ModelPaths.h"
+#include "document/ParameterDocument.h"
 #include "settings/IniFile.h"
 #include "store/ParameterStore.h"
 
@@ -45,6 +47,8 @@ public:
     bool StartupFailed = false;
     bool DecimalComma = false;
     bool saveEnabled = false;
+    EnvironmentOptions options;
+    ParameterDocument document;
     // Blind filter of the document, stored in parameter files.
     bool BlindMode = false;
     int BlindCount = 0;

@@ -1,5 +1,6 @@
 target_sources(tarvel_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AppContext.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EnvironmentOptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FolderMemory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SingleInstanceLock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartupSequence.cpp
