@@ -39,9 +39,10 @@ bool CliContext::loadModel()
         return false;
     }
     EnsureLanguageList(*app);
-    const ModelChoiceResult choice = ChooseModelByName(
-        *app, catalog, parser.value(QStringLiteral("language")), parser.value(QStringLiteral("type")),
-        parser.value(QStringLiteral("cpu")), parser.value(QStringLiteral("capacity")));
+    const ModelNames names = modelOverride.value_or(
+        ModelNames{parser.value(QStringLiteral("language")), parser.value(QStringLiteral("type")),
+                   parser.value(QStringLiteral("cpu")), parser.value(QStringLiteral("capacity"))});
+    const ModelChoiceResult choice = ChooseModelByName(*app, catalog, names.language, names.type, names.cpu, names.capacity);
     if (!choice.ok) {
         err << choice.error << Qt::endl;
         return false;

@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 #include <memory>
+#include <optional>
 
 namespace tarvel::cli {
 
@@ -20,6 +21,11 @@ struct CliContext {
     std::unique_ptr<AppContext> app;
     QTextStream out;
     QTextStream err;
+    // Model names that stand in for --language/--type/--cpu/--capacity (taken from a parameter file).
+    struct ModelNames {
+        QString language, type, cpu, capacity;
+    };
+    std::optional<ModelNames> modelOverride;
 
     explicit CliContext(QCommandLineParser& p);
     QString programDir() const;

@@ -1,4 +1,6 @@
 #include "CliContext.h"
+#include "FileCommands.h"
+#include "LinkCommands.h"
 #include "ModelCommands.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,13 @@ const std::map<QString, Command>& commands()
     static const std::map<QString, Command> table = {
         {QStringLiteral("table"), {"print the model's parameter table", runTable}},
         {QStringLiteral("models"), {"list every type, CPU version and capacity found", runModels}},
+        {QStringLiteral("read"), {"COMNO: read one parameter from the inverter", runRead}},
+        {QStringLiteral("write"), {"COMNO VALUE: write one parameter (--raw: unchecked raw value)", runWrite}},
+        {QStringLiteral("identify"), {"check that the inverter is the selected model", runIdentify}},
+        {QStringLiteral("import"), {"OUT.kvd: read every parameter into a parameter file", runImport}},
+        {QStringLiteral("export"), {"IN.kvd: write a parameter file's values (--changed-only)", runExport}},
+        {QStringLiteral("compare"), {"IN.kvd: compare a parameter file with the inverter", runCompare}},
+        {QStringLiteral("csv"), {"IN.kvd OUT.csv: the parameter table of a file as CSV", runCsv}},
     };
     return table;
 }
@@ -51,6 +60,15 @@ int main(int argc, char* argv[])
         {QStringLiteral("yes"), QStringLiteral("Answer questions with Yes / OK.")},
         {QStringLiteral("no"), QStringLiteral("Answer questions with No.")},
         {QStringLiteral("cancel"), QStringLiteral("Answer questions with Cancel.")},
+        {QStringLiteral("port"), QStringLiteral("Port entry (COM1..COM15) or device path."), QStringLiteral("port")},
+        {QStringLiteral("protocol"), QStringLiteral("maker or modbus."), QStringLiteral("protocol")},
+        {QStringLiteral("baud"), QStringLiteral("Baud rate."), QStringLiteral("rate")},
+        {QStringLiteral("parity"), QStringLiteral("none, even or odd."), QStringLiteral("parity")},
+        {QStringLiteral("number"), QStringLiteral("Inverter number (0..63)."), QStringLiteral("n")},
+        {QStringLiteral("broadcast"), QStringLiteral("Address every inverter on the line.")},
+        {QStringLiteral("timeout"), QStringLiteral("Reply time-out in ms."), QStringLiteral("ms")},
+        {QStringLiteral("raw"), QStringLiteral("write: send the value unchecked.")},
+        {QStringLiteral("changed-only"), QStringLiteral("export: only parameters changed from their default.")},
     });
     if (!parser.parse(QCoreApplication::arguments())) {
         QTextStream(stderr) << parser.errorText() << '\n' << usage();

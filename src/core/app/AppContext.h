@@ -12,6 +12,18 @@
 
 namespace tarvel {
 
+// 0 import, 1 export, 2 comparison, 3 inverter information, 4 monitoring.
+enum class TransferMode { Import = 0, Export = 1, Compare = 2, Info = 3, Monitoring = 4 };
+
+// What a transfer command and its batch tell each other.
+struct CommandFlags {
+    TransferMode mode = TransferMode::Import; // TransferMode
+    bool TransferActive = false;
+    bool ResultPending = false;
+    bool ExportStarted = false;
+    bool IdentityConfirmed = false;
+};
+
 // The program's state from start to end, handed to whoever needs it. There is
 // no other process-wide mutable state.
 class AppContext {
@@ -48,6 +60,7 @@ public:
     bool DecimalComma = false;
     bool saveEnabled = false;
     EnvironmentOptions options;
+    CommandFlags flags;
     ParameterDocument document;
     // Blind filter of the document, stored in parameter files.
     bool BlindMode = false;

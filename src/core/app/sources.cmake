@@ -4,4 +4,5 @@ target_sources(tarvel_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FolderMemory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SingleInstanceLock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartupSequence.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TransferCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModelChoice.cpp)

@@ -63,6 +63,8 @@ ModelSetup ReadModelSetup(const QString& infoFile, const SingleByteCodec& codec)
     ModelSetup s;
     s.disp = info.readString(QStringLiteral("Setup"), QStringLiteral("Disp"), QStringLiteral("0*"));
     s.quick = info.readInteger(QStringLiteral("Setup"), QStringLiteral("Quick"), 0);
+    s.option1 = info.readInteger(QStringLiteral("Setup"), QStringLiteral("Option1"), 0);
+    s.option2 = info.readInteger(QStringLiteral("Setup"), QStringLiteral("Option2"), 0);
     return s;
 }
 

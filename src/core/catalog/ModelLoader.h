@@ -11,6 +11,8 @@ namespace tarvel {
 struct ModelSetup {
     QString disp = QStringLiteral("0*");
     int quick = 0;
+    int option1 = 0; // non-zero: saving transfer results stays selectable
+    int option2 = 0; // non-zero: run/stop from the monitor needs maintenance mode
 };
 
 // Everything the loading steps read and change. A step that returns false

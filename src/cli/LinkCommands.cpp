@@ -1,0 +1,125 @@
+#include "LinkCommands.h"
+
+#include "CliLink.h"
+#include "app/Messenger.h"
+#include "catalog/Catalog.h"
+#include "comm/InverterIdentity.h"
+#include "store/ValueEncoding.h"
+
+namespace tarvel::cli {
+
+namespace {
+
+// The parameter a command names, or -1 with the reason printed.
+int parameterIndex(CliContext& ctx, const QString& comNo)
+{
+    const int index = ctx.app->store.FindComNoRow(comNo.toUpper());
+    if (index < 0)
+        ctx.err << "The model has no parameter \"" << comNo << "\"." << Qt::endl;
+    return index;
+}
+
+void printWarnings(CliContext& ctx, CommLink& link)
+{
+    for (const QString& w : link.portWarnings())
+        ctx.err << w << Qt::endl;
+}
+
+} // namespace
+
+int runRead(CliContext& ctx)
+{
+    if (ctx.arguments.size() != 1) {
+        ctx.err << "Usage: tarvel-cli read COMNO [options]" << Qt::endl;
+        return ExitUsage;
+    }
+    if (!ctx.loadModel())
+        return ExitUsage;
+    CliLink cli(ctx);
+    if (!cli.configure())
+        return ExitUsage;
+    const QString comNo = ctx.arguments.first().toUpper();
+    const int index = ctx.app->store.FindComNoRow(comNo);
+    CommLink& link = cli.link();
+    if (link.OpenComPort())
+        return ExitFailed;
+    printWarnings(ctx, link);
+    const quint32 reply = link.transactComNo(comNo, QString(), QStringLiteral("R"));
+    if (link.ComError != 0) {
+        ctx.err << "Reading " << comNo << " failed." << Qt::endl;
+        return ExitFailed;
+    }
+    ctx.out << (index >= 0 ? ReplyToValueText(qint32(reply), ctx.app->store, index) : QString::number(reply & 0xFFFF))
+            << Qt::endl;
+    return ExitOk;
+}
+
+int runWrite(CliContext& ctx)
+{
+    if (ctx.arguments.size() != 2) {
+        ctx.err << "Usage: tarvel-cli write COMNO VALUE [--raw] [options]" << Qt::endl;
+        return ExitUsage;
+    }
+    if (!ctx.loadModel())
+        return ExitUsage;
+    CliLink cli(ctx);
+    if (!cli.configure())
+        return ExitUsage;
+    const int index = parameterIndex(ctx, ctx.arguments.at(0));
+    if (index < 0)
+        return ExitUsage;
+    ParameterStore& store = ctx.app->store;
+    QString value = ctx.arguments.at(1);
+    if (!ctx.parser.isSet(QStringLiteral("raw"))) {
+        // The table's own input rules: a shown value (or "h" + raw hexadecimal), checked against the limits.
+        const ValueInput in = ParseValueInput(value, store, index, ctx.app->DecimalComma);
+        if (in.status != ValueInput::Ok) {
+            ctx.err << store.messages.text(in.message()) << Qt::endl;
+            return ExitUsage;
+        }
+        const ClampResult c = ClampToLimits(in.rawText, store, index);
+        if (c.clamped) {
+            ctx.err << store.messages.text(41) << Qt::endl;
+            return ExitUsage;
+        }
+        value = in.rawText;
+    }
+    CommLink& link = cli.link();
+    if (link.OpenComPort())
+        return ExitFailed;
+    printWarnings(ctx, link);
+    const QString command = ctx.app->options.writeCommand();
+    const quint32 echo = link.ComTransact(index, value, command);
+    if (link.ComError != 0) {
+        ctx.err << "Writing " << store.paraDat(index).ComNo << " failed." << Qt::endl;
+        return ExitFailed;
+    }
+    const QString echoText = ReplyToValueText(qint32(echo), store, index);
+    store.uPara(index).Value = echoText;
+    ctx.out << echoText << Qt::endl;
+    return ExitOk;
+}
+
+int runIdentify(CliContext& ctx)
+{
+    if (!ctx.loadModel())
+        return ExitUsage;
+    CliLink cli(ctx);
+    if (!cli.configure())
+        return ExitUsage;
+    CommLink& link = cli.link();
+    if (!link.CheckComLink()) {
+        Messenger(*ctx.prompter, ctx.app->store.messages).show(3);
+        return ExitFailed;
+    }
+    printWarnings(ctx, link);
+    const Catalog catalog = Catalog::load(ctx.app->catalogFile(), ctx.app->codec);
+    InverterIdentity identity(link, ctx.app->store, catalog, *ctx.prompter);
+    const IdentityCheckResult r = identity.CheckInverterIdentity(ctx.app->selection.type, ctx.app->selection.capacity,
+                                                                 int(TransferMode::Import), ctx.app->language);
+    ctx.out << "type\t" << r.typeName << "\ncapacity\t" << r.capacityName << "\nconfirmed\t"
+            << (r.IdentityConfirmed ? "yes" : "no") << Qt::endl;
+    return r.IdentityConfirmed ? ExitOk : ExitFailed;
+}
+
+} // namespace tarvel::cli

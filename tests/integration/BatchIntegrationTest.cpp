@@ -1,0 +1,192 @@
+// Import, export and comparison of the whole table against tarvel-sim over a
+// pseudo-terminal, in both protocols, with and without injected faults.
+
+#include "ScriptedPrompter.h"
+#include "SimProcess.h"
+#include "TestPaths.h"
+
+#include "app/ModelChoice.h"
+#include "app/StartupSequence.h"
+#include "app/TransferCommands.h"
+#include "catalog/Catalog.h"
+#include "comm/Clock.h"
+#include "comm/CommLink.h"
+#include "comm/SystemSerialPort.h"
+#include "store/ValueEncoding.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarvel;
+
+namespace {
+
+// Runs the batch at once, as the command line does.
+class DirectUi : public TransferUi {
+public:
+    void showBatchWindow(BatchTransfer& batch) override { outcome = batch.run(); }
+    void showResult(const TransferResult& r) override { shown = r.ResultDisp; }
+    void resetTable() override { ++resets; }
+    void batchProgress(int percent) override { progress.append(percent); }
+    BatchOutcome outcome = BatchOutcome::Completed;
+    QStringList shown;
+    QList<int> progress;
+    int resets = 0;
+};
+
+struct Protocols : testing::TestWithParam<Protocol> {};
+
+// The demo model RVE40 and a link to a simulator of it.
+struct Bench {
+    explicit Bench(Protocol protocol, const QStringList& simArgs = {})
+    {
+        QStringList args = {"--type", "RVE40", "--cpu", "1.20", "--capacity", "-1K5-2", "--baud", "38400", "--parity", "even"};
+        args << simArgs;
+        started = sim.start(args);
+        ctx = std::make_unique<AppContext>(test::binDir(), prompter);
+        const ModelChoiceResult c = ChooseModelByName(*ctx, Catalog::load(ctx->catalogFile(), ctx->codec), "English",
+                                                      "RVE40", "1.20", "-1K5-2");
+        EXPECT_TRUE(c.ok) << c.error.toStdString();
+        ctx->applySelection(c.selection);
+        EXPECT_EQ(LoadSelectedModel(*ctx), LoadOutcome::Loaded);
+        catalog = Catalog::load(ctx->catalogFile(), ctx->codec);
+        port = std::make_unique<SystemSerialPort>(clock);
+        link = std::make_unique<CommLink>(*port, clock, ctx->store, prompter);
+        CommSettings s;
+        s.protocol = protocol == Protocol::Modbus ? 1 : 0;
+        s.baudRate = 5;
+        s.parity = 1;
+        link->setSettings(s);
+        link->setPortDevices({sim.path});
+        ctx->options.TypCapChk = false; // the identity check has tests of its own
+        ctx->options.ParaSkipSave = false;
+    }
+    TransferCommandResult run(TransferMode mode) { return RunTransferCommand(*ctx, *link, catalog, ui, mode); }
+    int index(const char* comNo) const { return ctx->store.FindComNoRow(QLatin1String(comNo)); }
+    QString value(const char* comNo) const { return ctx->store.uPara(index(comNo)).Value; }
+
+    test::SimProcess sim;
+    bool started = false;
+    test::ScriptedPrompter prompter;
+    std::unique_ptr<AppContext> ctx;
+    Catalog catalog;
+    SystemClock clock;
+    std::unique_ptr<SystemSerialPort> port;
+    std::unique_ptr<CommLink> link;
+    DirectUi ui;
+};
+
+} // namespace
+
+TEST_P(Protocols, ImportTakesTheInvertersValues)
+{
+    Bench b(GetParam(), {"--set", "0009=300,0011=6000,0480=61234"});
+    ASSERT_TRUE(b.started);
+    const TransferCommandResult r = b.run(TransferMode::Import);
+    ASSERT_EQ(r.outcome, TransferOutcome::Done) << r.result.text().toStdString();
+    EXPECT_EQ(r.errors, 0);
+    EXPECT_EQ(b.value("0009"), "300");
+    EXPECT_EQ(b.value("0011"), "6000");
+    EXPECT_TRUE(b.ctx->store.uPara(b.index("0009")).ChangeIndex);
+    // 32-bit values travel whole only in the maker's protocol; MODBUS-RTU reads one register.
+    EXPECT_EQ(b.value("0480"), "61234");
+    EXPECT_EQ(b.ui.shown, QStringList({"* Communication Error Parameters", "No Item."}));
+    EXPECT_EQ(b.ui.resets, 1);
+    ASSERT_FALSE(b.ui.progress.isEmpty());
+    EXPECT_EQ(b.ui.progress.last(), 100);
+    for (int i = 0; i <= b.ctx->store.TransferLastIndex; ++i)
+        EXPECT_NE(b.ctx->store.paraDat(i).Flag, "2") << i;
+}
+
+TEST_P(Protocols, ExportThenCompareFindsNoDifference)
+{
+    Bench b(GetParam());
+    ASSERT_TRUE(b.started);
+    ParameterStore& s = b.ctx->store;
+    b.ctx->options.ParaErrDisp = false; // list every failure instead of stopping at the first
+    s.uPara(b.index("0009")).Value = "250";
+    s.uPara(b.index("0011")).Value = "5000";
+    s.uPara(b.index("0007")).Value = "3"; // "Flag" 1: never exported
+    // A MODBUS-RTU register holds 16 bits: 32-bit values outside them cannot arrive and must be reported.
+    QStringList unfit;
+    if (GetParam() == Protocol::Modbus) {
+        for (int i = 0; i <= s.NormalLastIndex; ++i) {
+            const double v = NumberOf(s.uPara(i).Value);
+            if (s.paraDat(i).isLongValue() && s.paraDat(i).Flag != QLatin1String("1") && (v < 0 || v > 65535))
+                unfit << s.paraDat(i).FTitle + QStringLiteral(": ") + s.paraDat(i).FName;
+        }
+        ASSERT_FALSE(unfit.isEmpty()) << "the demo model has 32-bit values beyond one register";
+    }
+    const TransferCommandResult e = b.run(TransferMode::Export);
+    ASSERT_EQ(e.outcome, TransferOutcome::Done) << e.result.text().toStdString();
+    EXPECT_EQ(e.result.ResultDisp.mid(1), unfit.isEmpty() ? QStringList({"No Item."}) : unfit);
+    EXPECT_EQ(s.paraDat(b.index("0007")).Flag, "1");
+
+    s.uPara(b.index("0007")).Value = "0"; // what the simulator still holds
+    const TransferCommandResult c = b.run(TransferMode::Compare);
+    ASSERT_EQ(c.outcome, TransferOutcome::Done);
+    EXPECT_EQ(c.errors, 0);
+    EXPECT_EQ(c.differences, unfit.size()) << c.result.text().toStdString();
+    if (unfit.isEmpty())
+        EXPECT_EQ(c.result.ResultDisp.at(2), "No Item.");
+
+    s.uPara(b.index("0009")).Value = "260";
+    const TransferCommandResult d = b.run(TransferMode::Compare);
+    EXPECT_TRUE(d.result.text().contains(" ACC:       25.0 ,      26.0  (Acceleration time 1)"))
+        << d.result.text().toStdString();
+}
+
+TEST(BatchIntegration, ExportStopsAtTheFirstFailureWhenAsked)
+{
+    // Over MODBUS-RTU the first 32-bit value beyond one register cannot be written.
+    Bench b(Protocol::Modbus);
+    ASSERT_TRUE(b.started);
+    b.ctx->options.ParaErrDisp = true;
+    b.prompter.expect("A communication error occurred during the export.");
+    const TransferCommandResult r = b.run(TransferMode::Export);
+    EXPECT_EQ(r.outcome, TransferOutcome::Aborted);
+    EXPECT_TRUE(b.ui.shown.isEmpty()) << "an aborted export shows no result";
+    EXPECT_FALSE(b.ctx->flags.TransferActive);
+}
+
+TEST_P(Protocols, FaultsAreReportedAndNeverTakenAsValues)
+{
+    // Every kind of bad reply; none may become a value.
+    Bench b(GetParam(), {"--set", "0009=300", "--seed", "7", "--fault",
+                         "no-reply=0.03,truncated=0.03,checksum=0.03,garbage=0.03,exception=0.03,late=0.03,station=0.03,comno=0.03"});
+    ASSERT_TRUE(b.started);
+    ParameterStore& s = b.ctx->store;
+    const TransferCommandResult r = b.run(TransferMode::Import);
+    ASSERT_EQ(r.outcome, TransferOutcome::Done);
+    EXPECT_GT(r.errors, 0);
+    EXPECT_EQ(r.result.ResultDisp.size(), 1 + r.errors) << "one line per failed parameter";
+    int failed = 0;
+    for (int i = 0; i <= s.TransferLastIndex; ++i) {
+        const ParaDatRow& d = s.paraDat(i);
+        if (d.Flag == QLatin1String("2")) {
+            ++failed;
+            EXPECT_EQ(s.uPara(i).Value, s.ResolveDefault(d.ComNo)) << d.ComNo.toStdString() << ": a failed read keeps the default";
+        }
+    }
+    EXPECT_EQ(failed, r.errors);
+    const int acc = b.index("0009");
+    if (s.paraDat(acc).Flag != QLatin1String("2"))
+        EXPECT_EQ(s.uPara(acc).Value, "300");
+    // Every value that came through good is the simulator's: its defaults, 32-bit ones cut to one register on MODBUS.
+    test::ScriptedPrompter quiet;
+    AppContext reference(test::binDir(), quiet);
+    reference.applySelection(b.ctx->selection);
+    ASSERT_EQ(LoadSelectedModel(reference), LoadOutcome::Loaded);
+    for (int i = 0; i <= s.TransferLastIndex; ++i) {
+        if (s.paraDat(i).Flag == QLatin1String("2") || i == acc)
+            continue;
+        QString expected = reference.store.uPara(i).Value;
+        if (GetParam() == Protocol::Modbus)
+            expected = ReplyToValueText(qint32(qint64(NumberOf(expected)) & 0xFFFF), s, i);
+        EXPECT_EQ(s.uPara(i).Value, expected) << s.paraDat(i).ComNo.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Protocols, testing::Values(Protocol::Maker, Protocol::Modbus),
+                         [](const testing::TestParamInfo<Protocol>& p) {
+                             return p.param == Protocol::Maker ? std::string("Maker") : std::string("Modbus");
+                         });
