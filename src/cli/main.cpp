@@ -1,4 +1,5 @@
 #include "CliContext.h"
+#include "DetectCommand.h"
 #include "FileCommands.h"
 #include "LinkCommands.h"
 #include "ModelCommands.h"
@@ -23,6 +24,7 @@ const std::map<QString, Command>& commands()
         {QStringLiteral("models"), {"list every type, CPU version and capacity found", runModels}},
         {QStringLiteral("read"), {"COMNO: read one parameter from the inverter", runRead}},
         {QStringLiteral("write"), {"COMNO VALUE: write one parameter (--raw: unchecked raw value)", runWrite}},
+        {QStringLiteral("detect"), {"search the serial ports for an inverter and identify it", runDetect}},
         {QStringLiteral("identify"), {"check that the inverter is the selected model", runIdentify}},
         {QStringLiteral("import"), {"OUT.kvd: read every parameter into a parameter file", runImport}},
         {QStringLiteral("export"), {"IN.kvd: write a parameter file's values (--changed-only)", runExport}},

@@ -28,6 +28,7 @@ constexpr qint64 kPartialFrameNs = 20'000'000;
 // batch export does not rewrite the state file per parameter.
 constexpr qint64 kSaveDelayNs = 200'000'000;
 constexpr qsizetype kMaxReceived = 4096;
+constexpr qint64 kDeliveryGroupNs = 1'000'000;
 
 qint64 monotonicNs()
 {
@@ -320,8 +321,13 @@ int SimServer::run(int signalFd)
 
         qint64 wake = -1;
         auto wakeAt = [&](qint64 t) { wake = wake < 0 ? t : std::min(wake, t); };
-        if (!m_tx.empty() && !m_txBlocked)
-            wakeAt(dueNs(m_tx.front(), m_tx.front().sent));
+        if (!m_tx.empty() && !m_txBlocked) {
+            // Bytes go out in groups of up to a millisecond, like a USB adapter
+            // with a 1 ms latency timer: each group leaves when its first byte
+            // is that overdue, the reply's last byte always exactly on time.
+            const Outgoing& o = m_tx.front();
+            wakeAt(std::min(dueNs(o, int(o.bytes.size()) - 1), dueNs(o, o.sent) + kDeliveryGroupNs));
+        }
         if (!m_rx.isEmpty())
             wakeAt(m_rxTimes.back() + std::max(kPartialFrameNs, 4 * m_charNs));
         if (m_saveDueNs >= 0)

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QVarLengthArray>
 
 namespace tarvel {
 
@@ -20,27 +21,73 @@ QString lineAt(const QStringList& lines, int i)
     return i < lines.size() ? lines.at(i) : QString();
 }
 
-bool isNumber(const QString& text)
-{
-    bool ok = false;
-    text.toDouble(&ok);
-    return ok;
-}
+// The fields of one parameter line. Most lines hold no quote and no blank and
+// split at their commas alone; the others take the full splitting rules.
+struct LineFields {
+    QVarLengthArray<QStringView, 6> views;
+    QStringList owned;
 
-// The flag columns of a file line: anything but "1" counts as "0".
-bool flagField(const QStringList& fields, int i)
-{
-    return i < fields.size() && fields.at(i) == QLatin1String("1");
-}
+    explicit LineFields(QStringView line)
+    {
+        for (const QChar c : line) {
+            const char16_t u = c.unicode();
+            if (u == '"' || u <= ' ' || (u >= 0x7F && c.isSpace())) {
+                owned = SplitCsvLine(line.toString(), QuoteRule::ParameterFile);
+                for (const QString& f : owned)
+                    views.append(f);
+                return;
+            }
+        }
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= line.size(); ++i) {
+            if (i == line.size() || line.at(i) == QLatin1Char(',')) {
+                views.append(line.mid(start, i - start));
+                start = i + 1;
+            }
+        }
+    }
+    qsizetype size() const { return views.size(); }
+    QStringView at(qsizetype i) const { return views.at(i); }
+    // The flag columns: anything but "1" counts as "0".
+    bool flag(qsizetype i) const { return i < views.size() && views.at(i) == QLatin1String("1"); }
+};
 
-void applyLine(ParameterStore& store, int index, const QStringList& fields)
+void applyLine(ParameterStore& store, int index, const LineFields& fields, double value)
 {
     UParaRow& u = store.uPara(index);
-    u.Value = fields.at(1);
-    u.SelectIndex = flagField(fields, 2);
-    u.BlindIndex = flagField(fields, 3);
+    u.Value = fields.at(1).toString();
+    u.SelectIndex = fields.flag(2);
+    u.BlindIndex = fields.flag(3);
     u.WriteIndex = u.HexIndex = u.OneSelectIndex = u.CommErrIndex = false;
-    UpdateChangeIndex(store, store.paraDat(index).ComNo, NumberOf(fields.at(1)));
+    UpdateChangeIndexAt(store, index, value);
+}
+
+// A value field as a number. Plain integers, nearly every value, are read
+// directly; anything else goes through the full conversion.
+double fieldNumber(QStringView field, bool* ok)
+{
+    const qsizetype n = field.size();
+    qsizetype i = n > 0 && field.at(0) == QLatin1Char('-') ? 1 : 0;
+    if (n > i && n - i <= 15) {
+        qint64 v = 0;
+        for (qsizetype k = i; k < n; ++k) {
+            const char16_t c = field.at(k).unicode();
+            if (c < '0' || c > '9')
+                return field.toDouble(ok);
+            v = v * 10 + (c - '0');
+        }
+        *ok = true;
+        return double(i ? -v : v);
+    }
+    return field.toDouble(ok);
+}
+
+QStringList headerLines(const QList<QStringView>& lines)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < qMin<qsizetype>(lines.size(), 8); ++i)
+        out.append(lines.at(i).toString());
+    return out;
 }
 
 } // namespace
@@ -86,13 +133,13 @@ LoadFileResult LoadParameterFile(AppContext& ctx, const QString& path)
 {
     ParameterStore& store = ctx.store;
     const Messenger messenger(ctx.prompter, store.messages);
-    const TextReadResult read = readTextLines(path, ctx.codec);
+    const TextContent read = readTextFile(path, ctx.codec);
     if (!read.ok) {
         ctx.prompter.tell(store.messages.caption(), read.error, MessageIcon::Stop);
         return LoadFileResult::Refused;
     }
-    const QStringList& lines = read.lines;
-    const ParameterFileHeader h = ParameterFileHeader::parse(lines);
+    const QList<QStringView> lines = textLineViews(read.text);
+    const ParameterFileHeader h = ParameterFileHeader::parse(headerLines(lines));
     if (h.variant == ParameterFileHeader::Invalid) {
         messenger.show(67);
         return LoadFileResult::Refused;
@@ -128,7 +175,7 @@ LoadFileResult LoadParameterFile(AppContext& ctx, const QString& path)
         ctx.BlindMode = h.blindMode;
         ctx.BlindCount = h.blindCount;
     }
-    store.InitValueTable();
+    store.ResetValueTable();
 
     QSet<QString> skip;
     if (skipCapacityValues) {
@@ -138,15 +185,17 @@ LoadFileResult LoadParameterFile(AppContext& ctx, const QString& path)
     }
     const int end = int(qMin<qsizetype>(lines.size(), kMaxFileLines));
     for (int i = h.firstParameterLine; i < end && !lines.at(i).isEmpty(); ++i) {
-        const QStringList fields = SplitCsvLine(lines.at(i), QuoteRule::ParameterFile);
-        if (skip.contains(fields.first()))
+        const LineFields fields(lines.at(i));
+        if (!skip.isEmpty() && skip.contains(fields.at(0).toString()))
             continue;
-        const int index = store.FindComNoRow(fields.first());
+        const int index = store.FindComNoRow(fields.at(0));
         // A line without a value, or with one that is no number, is as unusable as an unknown parameter.
-        const bool valueOk = fields.size() >= 2 && isNumber(fields.at(1));
+        bool valueOk = false;
+        const double value = fields.size() >= 2 ? fieldNumber(fields.at(1), &valueOk) : 0.0;
         if (index < 0 || !valueOk) {
-            const QString what = index < 0 ? m.text(80) + QLatin1Char(' ') + fields.first()
-                                           : fields.first() + QStringLiteral(": \"") + (fields.size() >= 2 ? fields.at(1) : QString()) + QLatin1Char('"');
+            const QString number = fields.at(0).toString();
+            const QString what = index < 0 ? m.text(80) + QLatin1Char(' ') + number
+                                           : number + QStringLiteral(": \"") + (fields.size() >= 2 ? fields.at(1).toString() : QString()) + QLatin1Char('"');
             const Answer a = ctx.prompter.ask({m.caption(),
                                                m.text(67) + QLatin1Char('\n') + what + QStringLiteral("\n\n") + m.text(81)
                                                    + QLatin1Char('\n') + m.text(82),
@@ -155,7 +204,7 @@ LoadFileResult LoadParameterFile(AppContext& ctx, const QString& path)
                 return LoadFileResult::Stopped;
             continue;
         }
-        applyLine(store, index, fields);
+        applyLine(store, index, fields, value);
     }
 
     const QFileInfo info(path);
@@ -171,42 +220,51 @@ bool ApplyStartFileLines(AppContext& ctx, const QStringList& lines, const Parame
     ParameterStore& store = ctx.store;
     const int end = int(qMin<qsizetype>(lines.size(), kMaxFileLines));
     for (int i = header.firstParameterLine; i < end && !lines.at(i).isEmpty(); ++i) {
-        const QStringList fields = SplitCsvLine(lines.at(i), QuoteRule::ParameterFile);
-        const int index = store.FindComNoRow(fields.first());
-        if (index < 0 || fields.size() < 2 || !isNumber(fields.at(1))) {
+        const LineFields fields(lines.at(i));
+        const int index = store.FindComNoRow(fields.at(0));
+        bool valueOk = false;
+        const double value = fields.size() >= 2 ? fieldNumber(fields.at(1), &valueOk) : 0.0;
+        if (index < 0 || !valueOk) {
             Messenger(ctx.prompter, store.messages).show(67);
             return false;
         }
-        applyLine(store, index, fields);
+        applyLine(store, index, fields, value);
     }
     return true;
 }
 
-QStringList ParameterFileLines(const AppContext& ctx, bool changedOnly)
+QByteArray ParameterFileBytes(const AppContext& ctx, bool changedOnly)
 {
     const ParameterStore& store = ctx.store;
+    const SingleByteCodec& codec = ctx.codec;
     // The comment is one line of the file; a line break inside it would shift every line after it.
     QString comment = ctx.document.comment;
     comment.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QStringList lines;
-    lines.reserve(store.count() + 8);
-    lines << QStringLiteral("###") << ctx.selection.type << ctx.selection.capacity << ctx.selection.cpu
-          << ctx.selection.language << (comment.isEmpty() ? kNoComments : comment)
-          << (ctx.BlindMode ? QStringLiteral("1") : QStringLiteral("0")) << QString::number(ctx.BlindCount);
+    const QStringList header = {QStringLiteral("###"), ctx.selection.type, ctx.selection.capacity, ctx.selection.cpu,
+                                ctx.selection.language, comment.isEmpty() ? kNoComments : comment,
+                                ctx.BlindMode ? QStringLiteral("1") : QStringLiteral("0"), QString::number(ctx.BlindCount)};
+    QByteArray out;
+    out.reserve(256 + store.count() * 20);
+    for (const QString& line : header) {
+        codec.encodeAppend(line, out);
+        out.append("\r\n", 2);
+    }
     for (int i = 0; i < store.count(); ++i) {
         const UParaRow& u = store.uPara(i);
         if (changedOnly && !u.BlindIndex && !u.ChangeIndex)
             continue;
-        lines << store.paraDat(i).ComNo + QLatin1Char(',') + u.Value + QLatin1Char(',')
-                + (u.SelectIndex ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char(',')
-                + (u.BlindIndex ? QLatin1Char('1') : QLatin1Char('0'));
+        codec.encodeAppend(store.paraDat(i).ComNo, out);
+        out.append(',');
+        codec.encodeAppend(u.Value, out);
+        out.append(u.SelectIndex ? ",1," : ",0,", 3);
+        out.append(u.BlindIndex ? "1\r\n" : "0\r\n", 3);
     }
-    return lines;
+    return out;
 }
 
 WriteResult WriteParameterFile(const AppContext& ctx, const QString& path, bool changedOnly)
 {
-    return writeTextLines(path, ParameterFileLines(ctx, changedOnly), ctx.codec);
+    return writeFileAtomically(path, ParameterFileBytes(ctx, changedOnly));
 }
 
 } // namespace tarvel

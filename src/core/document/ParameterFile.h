@@ -32,8 +32,8 @@ LoadFileResult LoadParameterFile(AppContext& ctx, const QString& path);
 // named a parameter the model lacks (the values before it stay).
 bool ApplyStartFileLines(AppContext& ctx, const QStringList& lines, const ParameterFileHeader& header);
 
-// The lines WriteParameterFile writes.
-QStringList ParameterFileLines(const AppContext& ctx, bool changedOnly);
+// The bytes WriteParameterFile writes.
+QByteArray ParameterFileBytes(const AppContext& ctx, bool changedOnly);
 // Writes the "###" format whole (temporary file, then rename).
 WriteResult WriteParameterFile(const AppContext& ctx, const QString& path, bool changedOnly);
 

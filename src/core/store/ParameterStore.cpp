@@ -2,10 +2,33 @@
 
 #include "app/Messenger.h"
 
+#include <cmath>
+#include <limits>
+
 namespace tarvel {
 
 namespace {
 const QString kError = QStringLiteral("Error.");
+
+// The value of four upper-case hexadecimal digits, or -1.
+int canonicalNumber(QStringView text)
+{
+    if (text.size() != 4)
+        return -1;
+    int v = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        int d;
+        if (u >= '0' && u <= '9')
+            d = u - '0';
+        else if (u >= 'A' && u <= 'F')
+            d = u - 'A' + 10;
+        else
+            return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
 } // namespace
 
 QString negatedText(const QString& number)
@@ -20,7 +43,10 @@ void ParameterStore::clearModel()
 {
     m_paraDat.clear();
     m_uPara.clear();
+    m_initialUPara.clear();
+    m_defaultNumber.clear();
     m_comNoIndex.clear();
+    m_byNumber.clear();
     LastParamIndex = NormalLastIndex = ShownLastIndex = TransferLastIndex = -1;
     CapacityParams.clear();
     CapacityLinkedParams.clear();
@@ -39,16 +65,24 @@ void ParameterStore::rebuildComNoIndex()
     m_comNoIndex.clear();
     m_comNoIndex.reserve(count());
     // With a duplicated number the first parameter wins, as a search from the top would find it.
+    m_byNumber.assign(0x10000, qint16(-1));
     for (int i = 0; i < count(); ++i) {
         const QString& key = m_paraDat[size_t(i)].ComNo;
-        if (!m_comNoIndex.contains(key))
-            m_comNoIndex.insert(key, i);
+        if (m_comNoIndex.contains(key))
+            continue;
+        m_comNoIndex.insert(key, i);
+        const int n = canonicalNumber(key);
+        if (n >= 0)
+            m_byNumber[size_t(n)] = qint16(i);
     }
 }
 
-int ParameterStore::FindComNoRow(const QString& comNo) const
+int ParameterStore::FindComNoRow(QStringView comNo) const
 {
-    return m_comNoIndex.value(comNo, -1);
+    const int n = canonicalNumber(comNo);
+    if (n >= 0)
+        return m_byNumber.empty() ? -1 : m_byNumber[size_t(n)];
+    return m_comNoIndex.value(comNo.toString(), -1);
 }
 
 QString ParameterStore::paraDatCell(int column, int row) const
@@ -133,7 +167,27 @@ InitResult ParameterStore::InitValueTable(const Messenger* messenger)
         }
         u.No = i;
     }
+    m_initialUPara = m_uPara;
+    m_defaultNumber.resize(m_uPara.size());
+    for (size_t i = 0; i < m_uPara.size(); ++i) {
+        bool ok = false;
+        const double v = m_uPara[i].Value.toDouble(&ok);
+        m_defaultNumber[i] = ok ? v : std::numeric_limits<double>::quiet_NaN();
+    }
     return InitResult::Ok;
+}
+
+void ParameterStore::ResetValueTable()
+{
+    m_uPara = m_initialUPara;
+}
+
+bool ParameterStore::defaultNumber(int index, double* value) const
+{
+    if (index < 0 || size_t(index) >= m_defaultNumber.size() || std::isnan(m_defaultNumber[size_t(index)]))
+        return false;
+    *value = m_defaultNumber[size_t(index)];
+    return true;
 }
 
 void ParameterStore::clearHistory()

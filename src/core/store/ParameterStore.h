@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <vector>
 
 namespace tarvel {
@@ -46,7 +47,8 @@ public:
 
     // The parameter index of a communication number, or -1. The number must match
     // a parameter's "ComNo" exactly (case-sensitive); with duplicates the first wins.
-    int FindComNoRow(const QString& comNo) const;
+    int FindComNoRow(const QString& comNo) const { return FindComNoRow(QStringView(comNo)); }
+    int FindComNoRow(QStringView comNo) const;
 
     // The default raw value of a parameter, following "DIndex" references, or
     // "Error." (message 32 through the messenger when one is given) for a
@@ -57,6 +59,10 @@ public:
     // defaults, limits resolved, every mark cleared. A "DIndex" that is not an
     // integer stops it with BadDIndex (message 67 through the messenger).
     InitResult InitValueTable(const Messenger* messenger = nullptr);
+    // The value table as InitValueTable last built it, without resolving anything again.
+    void ResetValueTable();
+    // The resolved default of a parameter as a number; false when it is none ("Error.").
+    bool defaultNumber(int index, double* value) const;
 
     // Counters.
     int LastParamIndex = -1;
@@ -83,7 +89,12 @@ public:
 private:
     std::vector<ParaDatRow> m_paraDat;
     std::vector<UParaRow> m_uPara;
+    std::vector<UParaRow> m_initialUPara;
+    std::vector<double> m_defaultNumber; // NaN: the default is no number
     QHash<QString, int> m_comNoIndex;
+    // Numbers written as four upper-case hexadecimal digits are found through
+    // this table, without hashing text; everything else through m_comNoIndex.
+    std::vector<qint16> m_byNumber;
 };
 
 } // namespace tarvel

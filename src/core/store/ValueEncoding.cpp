@@ -187,10 +187,15 @@ QString ResolveLimitValue(const ParameterStore& store, const QString& comNo)
 int UpdateChangeIndex(ParameterStore& store, const QString& comNo, double raw, const Messenger* messenger)
 {
     const int index = store.FindComNoRow(comNo);
-    if (index < 0)
-        return 0;
-    bool ok = false;
-    const double def = store.ResolveDefault(comNo, messenger).toDouble(&ok);
+    return index < 0 ? 0 : UpdateChangeIndexAt(store, index, raw, messenger);
+}
+
+int UpdateChangeIndexAt(ParameterStore& store, int index, double raw, const Messenger* messenger)
+{
+    double def = 0;
+    bool ok = store.defaultNumber(index, &def);
+    if (!ok)
+        def = store.ResolveDefault(store.paraDat(index).ComNo, messenger).toDouble(&ok);
     // A default that is no number ("Error.") can never equal a value.
     const bool changed = !ok || raw != def;
     store.uPara(index).ChangeIndex = changed;

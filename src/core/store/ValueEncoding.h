@@ -51,6 +51,7 @@ QString ResolveLimitValue(const ParameterStore& store, const QString& comNo);
 
 // Marks the parameter changed when raw differs from its resolved default; returns the mark.
 int UpdateChangeIndex(ParameterStore& store, const QString& comNo, double raw, const Messenger* messenger = nullptr);
+int UpdateChangeIndexAt(ParameterStore& store, int index, double raw, const Messenger* messenger = nullptr);
 
 // The stored text of a value the transaction returned, by width and sign.
 QString ReplyToValueText(qint32 reply, const ParameterStore& store, int index);

@@ -60,26 +60,32 @@ QString SingleByteCodec::decode(const char* data, qsizetype size) const
     return out;
 }
 
+namespace {
+
+char encodeOne(const std::array<char16_t, 256>& table, char16_t u)
+{
+    if (u < 0x80 || (u < 0x100 && table[u] == u))
+        return char(u);
+    for (int k = 0x80; k < 256; ++k)
+        if (table[k] == u)
+            return char(k);
+    return '?';
+}
+
+} // namespace
+
 QByteArray SingleByteCodec::encode(const QString& text) const
 {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char* dst = out.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
-        char b = '?';
-        if (u < 0x80 || (u < 0x100 && m_toUnicode[u] == u)) {
-            b = char(u);
-        } else {
-            for (int k = 0x80; k < 256; ++k) {
-                if (m_toUnicode[k] == u) {
-                    b = char(k);
-                    break;
-                }
-            }
-        }
-        dst[i] = b;
-    }
+    QByteArray out;
+    out.reserve(text.size());
+    encodeAppend(text, out);
     return out;
+}
+
+void SingleByteCodec::encodeAppend(QStringView text, QByteArray& out) const
+{
+    for (const QChar c : text)
+        out.append(encodeOne(m_toUnicode, c.unicode()));
 }
 
 } // namespace tarvel

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <array>
 
 namespace tarvel {
@@ -20,6 +21,7 @@ public:
     QString decode(const QByteArray& bytes) const;
     QString decode(const char* data, qsizetype size) const;
     QByteArray encode(const QString& text) const; // characters outside the code page become '?'
+    void encodeAppend(QStringView text, QByteArray& out) const;
 
 private:
     QString m_name;

@@ -21,9 +21,19 @@ struct WriteResult {
 // Untrusted input: a file larger than maxBytes is refused instead of read.
 constexpr qint64 kMaxTextFileBytes = 32 * 1024 * 1024;
 
+// `whole`: the text is the only entry of `lines`, not split.
 TextReadResult readTextLines(const QString& path, const SingleByteCodec& codec,
-                             qint64 maxBytes = kMaxTextFileBytes);
+                             qint64 maxBytes = kMaxTextFileBytes, bool whole = false);
 QStringList splitTextLines(const QString& text);
+
+struct TextContent {
+    bool ok = false;
+    QString error;
+    QString text;
+};
+TextContent readTextFile(const QString& path, const SingleByteCodec& codec, qint64 maxBytes = kMaxTextFileBytes);
+// The lines of a text as views into it, without copying (ends as splitTextLines).
+QList<QStringView> textLineViews(QStringView text);
 
 // Writes the lines with CR LF ends, whole or not at all (temporary file, then rename).
 WriteResult writeTextLines(const QString& path, const QStringList& lines, const SingleByteCodec& codec);
