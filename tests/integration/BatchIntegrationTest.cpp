@@ -190,3 +190,20 @@ INSTANTIATE_TEST_SUITE_P(Both, Protocols, testing::Values(Protocol::Maker, Proto
                          [](const testing::TestParamInfo<Protocol>& p) {
                              return p.param == Protocol::Maker ? std::string("Maker") : std::string("Modbus");
                          });
+
+TEST(BatchIntegration, ComparisonAsksAboutDifferencesRetryReadsAgainAbortEnds)
+{
+    Bench b(Protocol::Maker);
+    ASSERT_TRUE(b.started);
+    b.ctx->options.CompMsgDisp = true;
+    ParameterStore& s = b.ctx->store;
+    s.uPara(b.index("0009")).Value = "250";
+    s.uPara(b.index("0010")).Value = "260";
+    b.prompter.expect(" ACC", Answer::Retry).expect(" ACC", Answer::Ignore).expect(" DEC", Answer::Abort);
+    const TransferCommandResult r = b.run(TransferMode::Compare);
+    EXPECT_EQ(r.outcome, TransferOutcome::Aborted);
+    EXPECT_EQ(r.differences, 0) << "Abort drops the count";
+    EXPECT_TRUE(b.ui.shown.isEmpty());
+    ASSERT_EQ(b.prompter.asked().size(), 3u);
+    EXPECT_EQ(b.prompter.asked()[0].buttons, MessageButtons::AbortRetryIgnore);
+}
