@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+#include <sys/resource.h>
 
 namespace tarvel::bench {
 
@@ -21,6 +22,14 @@ inline double medianMicros(int runs, const std::function<void()>& fn)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// CPU time of this process so far, user and system, in seconds.
+inline double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // One line per figure: name, value, the goal and the ratio to it (at most 1 meets the goal).

@@ -13,20 +13,8 @@
 #include "comm/SystemSerialPort.h"
 
 #include <QElapsedTimer>
-#include <sys/resource.h>
 
 using namespace tarvel;
-
-namespace {
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -65,7 +53,7 @@ int main(int argc, char* argv[])
     const double charSeconds = PosixSerialPort::characterMicroseconds(s.lineSettings()) / 1e6;
     double floorSeconds = 0;
     int errors = 0;
-    const double cpu0 = cpuSeconds();
+    const double cpu0 = bench::cpuSeconds();
     QElapsedTimer timer;
     timer.start();
     for (int n = 0; n < count; ++n) {
@@ -77,7 +65,7 @@ int main(int argc, char* argv[])
         floorSeconds += bytes * charSeconds + (modbus ? s.FrameGap() / 1000.0 : 0);
     }
     const double wall = double(timer.nsecsElapsed()) / 1e9;
-    const double cpu = cpuSeconds() - cpu0;
+    const double cpu = bench::cpuSeconds() - cpu0;
     const char* name = modbus ? "MODBUS-RTU" : "maker's protocol";
     std::printf("%d reads, %s, %d errors: %.3f s, floor %.3f s, %.3f ms per exchange\n", count, name, errors, wall,
                 floorSeconds, wall * 1000 / count);

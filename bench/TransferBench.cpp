@@ -18,18 +18,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 using namespace tarvel;
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 bool loadApp(AppContext& app, const bench::LoadedModel& model)
 {
@@ -76,12 +68,12 @@ int importBench(const QString& programDir, bool modbus)
         const bool wide = app.store.paraDat(i).isLongValue();
         floorSeconds += (modbus ? 8 + 7 : (wide ? 6 + 10 : 5 + 7)) * charSeconds + (modbus ? s.FrameGap() / 1000.0 : 0);
     }
-    const double cpu0 = cpuSeconds();
+    const double cpu0 = bench::cpuSeconds();
     QElapsedTimer timer;
     timer.start();
     batch.run();
     const double wall = double(timer.nsecsElapsed()) / 1e9;
-    const double cpu = cpuSeconds() - cpu0;
+    const double cpu = bench::cpuSeconds() - cpu0;
     const char* name = modbus ? "MODBUS-RTU" : "maker's protocol";
     std::printf("import of %d parameters, %s, %d errors: %.3f s, floor %.3f s\n", app.store.count(), name,
                 batch.errorCount(), wall, floorSeconds);

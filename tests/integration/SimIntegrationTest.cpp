@@ -1,6 +1,7 @@
 // Real bytes over a pseudo-terminal against tarvel-sim.
 
 #include "ScriptedPrompter.h"
+#include "SimProcess.h"
 #include "TestPaths.h"
 
 #include "comm/Clock.h"
@@ -30,95 +31,7 @@ using namespace tarvel;
 
 namespace {
 
-QCoreApplication& ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "sim_integration_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
-// One tarvel-sim process. Its standard error goes to a file, so that a long
-// trace can never block it on a full pipe.
-class SimProcess {
-public:
-    SimProcess() : m_errorFile(m_dir.filePath(QStringLiteral("stderr.txt"))) { ensureApp(); }
-    ~SimProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    // Starts the simulator and reads the device path from its first line.
-    bool start(const QStringList& args)
-    {
-        launch(args);
-        if (!m_process.waitForStarted(5000))
-            return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_process.canReadLine()) {
-            if (timer.elapsed() > 10000 || m_process.state() == QProcess::NotRunning)
-                return false;
-            m_process.waitForReadyRead(100);
-        }
-        path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        return !path.isEmpty();
-    }
-
-    // Runs the simulator to its end (for refused command lines).
-    int runToEnd(const QStringList& args)
-    {
-        launch(args);
-        if (!m_process.waitForFinished(10000))
-            return -1;
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    }
-
-    // Stops it the way a user would (SIGTERM); the result is its exit code.
-    int stop()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            return -1;
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    }
-
-    QString errors() const
-    {
-        QFile f(m_errorFile);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
-    }
-
-    // How often a fault kind was injected, from the closing report.
-    int faultCount(const QString& kind) const
-    {
-        const QRegularExpression re(QStringLiteral("faults:.*\\b%1 (\\d+)").arg(QRegularExpression::escape(kind)));
-        const QRegularExpressionMatch m = re.match(errors());
-        return m.hasMatch() ? m.captured(1).toInt() : 0;
-    }
-
-    QString path;
-
-private:
-    void launch(const QStringList& args)
-    {
-        m_process.setProgram(test::binDir() + QStringLiteral("/tarvel-sim"));
-        QStringList all = args;
-        if (!args.contains(QStringLiteral("--data-dir")))
-            all << QStringLiteral("--data-dir") << test::binDir();
-        m_process.setArguments(all);
-        m_process.setStandardErrorFile(m_errorFile);
-        m_process.start();
-    }
-
-    QTemporaryDir m_dir;
-    QString m_errorFile;
-    QProcess m_process;
-};
+using test::SimProcess;
 
 // The program's own link over the simulator's pty.
 class Link {

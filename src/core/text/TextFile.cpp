@@ -9,25 +9,6 @@
 
 namespace tarvel {
 
-QStringList splitTextLines(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            lines.append(text.mid(start, i - start));
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
-}
-
 QList<QStringView> textLineViews(QStringView text)
 {
     QList<QStringView> lines;
@@ -44,6 +25,14 @@ QList<QStringView> textLineViews(QStringView text)
     }
     if (start < n)
         lines.append(text.mid(start));
+    return lines;
+}
+
+QStringList splitTextLines(const QString& text)
+{
+    QStringList lines;
+    for (const QStringView line : textLineViews(text))
+        lines.append(line.toString());
     return lines;
 }
 
