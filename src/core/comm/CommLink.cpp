@@ -285,6 +285,7 @@ void CommLink::armDrain(int timeoutMs, bool replyEnded)
 {
     m_drainPending = true;
     m_drainUntilMs = m_clock.nowMs() + timeoutMs;
+    m_drainLimitMs = m_drainUntilMs + timeoutMs;
     m_drainReplyEnded = replyEnded;
 }
 
@@ -303,9 +304,12 @@ void CommLink::settleLine()
             sawBytes = true;
         }
         const qint64 now = m_clock.nowMs();
-        if (now > m_drainUntilMs)
+        // A reply that began inside the window is drained to its end, however
+        // late its last bytes come; a line that never falls quiet is given up
+        // on one time-out later.
+        if ((!sawBytes && now > m_drainUntilMs) || now > m_drainLimitMs)
             return;
-        const qint64 deadline = sawBytes ? std::min(m_drainUntilMs, now + quietMs) : m_drainUntilMs;
+        const qint64 deadline = sawBytes ? std::min(m_drainLimitMs, now + quietMs) : m_drainUntilMs;
         if (m_port.waitForBytes(1, deadline) == 0)
             return;
     }

@@ -128,6 +128,7 @@ private:
 
     bool m_drainPending = false;
     qint64 m_drainUntilMs = 0;
+    qint64 m_drainLimitMs = 0;
     bool m_drainReplyEnded = false;
 };
 

@@ -410,6 +410,20 @@ TEST_F(LinkTest, GarbageTrailingALateReplyIsDrainedUntilQuiet)
     EXPECT_EQ(clock.nowMs(), failedAt + 55 + CommLink::kQuietMs + link.settings().FrameGap() + 1 + 10);
 }
 
+TEST_F(LinkTest, AReplyBegunInsideTheDrainWindowIsDrainedToItsEnd)
+{
+    // The late reply starts just before the window closes and ends after it.
+    read("FE08");
+    const qint64 failedAt = clock.nowMs();
+    const QByteArray late = replyTo(frameFor("FE08"), 111);
+    port.feedReceived(late.left(3), failedAt + 198);
+    port.feedReceived(late.mid(3), failedAt + 212);
+    port.queueReply(replyTo(frameFor("0000"), 7), 10);
+    EXPECT_EQ(read("0000"), 7u);
+    EXPECT_EQ(link.ComError, 0) << frameErrorText(link.lastError()).toStdString();
+    EXPECT_EQ(clock.nowMs(), failedAt + 212 + CommLink::kQuietMs + link.settings().FrameGap() + 1 + 10);
+}
+
 // ---- The indicator ---------------------------------------------------------
 
 TEST_F(LinkTest, IndicatorShowsExchangingUntilTheTimerFires)
