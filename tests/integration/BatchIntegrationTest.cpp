@@ -207,3 +207,56 @@ TEST(BatchIntegration, ComparisonAsksAboutDifferencesRetryReadsAgainAbortEnds)
     ASSERT_EQ(b.prompter.asked().size(), 3u);
     EXPECT_EQ(b.prompter.asked()[0].buttons, MessageButtons::AbortRetryIgnore);
 }
+
+namespace {
+
+// The values the simulator saw written to FA86, in order, from its trace.
+QStringList fa86Writes(const test::SimProcess& sim)
+{
+    QStringList out;
+    for (const QString& line : sim.errors().split(QLatin1Char('\n'))) {
+        const qsizetype at = line.indexOf(QLatin1String("rx 2F 50 FA 86 "));
+        if (at >= 0)
+            out << line.mid(at + 15, 5);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(BatchIntegration, ExportPreparationFollowsTheInvertersCpuVersion)
+{
+    struct Case { const char* cpuNumber; QStringList fa86; };
+    const Case cases[] = {
+        {"200", {"00 01", "00 00"}},          // new CPU: only the batch's own "1", then "0"
+        {"150", {"00 01", "00 01", "00 00"}}, // 118..181: "1" before the batch as well
+    };
+    for (const Case& c : cases) {
+        Bench b(Protocol::Maker, {"--cpu-number", c.cpuNumber, "--trace"});
+        ASSERT_TRUE(b.started);
+        b.ctx->store.uPara(b.index("0009")).Value = "250";
+        const TransferCommandResult r = b.run(TransferMode::Export);
+        EXPECT_EQ(r.outcome, TransferOutcome::Done) << c.cpuNumber;
+        b.sim.stop();
+        EXPECT_EQ(fa86Writes(b.sim), c.fa86) << c.cpuNumber;
+    }
+}
+
+TEST(BatchIntegration, ExportIsRefusedWhileRunningOrByAnOldCpuVersion)
+{
+    {
+        Bench b(Protocol::Maker, {"--status", "1024", "--trace"});
+        ASSERT_TRUE(b.started);
+        b.prompter.expect("The inverter is running.");
+        EXPECT_EQ(b.run(TransferMode::Export).outcome, TransferOutcome::Refused);
+        b.sim.stop();
+        EXPECT_TRUE(fa86Writes(b.sim).isEmpty());
+    }
+    Bench b(Protocol::Maker, {"--cpu-number", "100", "--trace"});
+    ASSERT_TRUE(b.started);
+    b.prompter.expect("The CPU version of the inverter is old.", Answer::Cancel);
+    EXPECT_EQ(b.run(TransferMode::Export).outcome, TransferOutcome::Refused);
+    EXPECT_EQ(b.prompter.asked().at(0).buttons, MessageButtons::OkCancel);
+    b.sim.stop();
+    EXPECT_TRUE(fa86Writes(b.sim).isEmpty());
+}
