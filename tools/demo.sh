@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# The demo without a display: the shipped demo model and a virtual inverter
-# (tarvel-sim on a pseudo-terminal), driven through tarvel-cli.
+# The demo: the shipped demo model and a virtual inverter (tarvel-sim on a
+# pseudo-terminal), in the desktop program when there is a display, else
+# driven through tarvel-cli.
 set -euo pipefail
 bin=$(cd "${1:-build/bin}" && pwd)
 cli="$bin/tarvel-cli"
+
+# With a display, the desktop program itself, on the demo data and a virtual inverter.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$bin/tarvel" ] && [ -z "${TARVEL_DEMO_CLI:-}" ]; then
+  echo "Starting tarvel --demo (set TARVEL_DEMO_CLI=1 for the command-line demo)"
+  exec "$bin/tarvel" --demo
+fi
 work=$(mktemp -d)
 sim_pid=""
 cleanup() {

@@ -1,12 +1,36 @@
 #include "GuiPrompter.h"
 
+#include "app/AppContext.h"
+#include "dialogs/TDownload_M.h"
+#include "widgets/DialogPlacement.h"
+
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace tarvel::gui {
 
+QWidget* GuiPrompter::dialogParent() const
+{
+    // A box asked for while a modal window runs belongs over that window.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return m_parent;
+}
+
+bool GuiPrompter::isExportWarning(const PromptMessage& m) const
+{
+    if (!m_app || m.buttons != MessageButtons::OkCancel)
+        return false;
+    return m.caption == m_app->language.readString(QStringLiteral("Download_M"), QStringLiteral("Memo1"), QStringLiteral("Warning:"));
+}
+
 Answer GuiPrompter::ask(const PromptMessage& m)
 {
+    if (isExportWarning(m)) {
+        TDownload_M warning(m_app->language, m_app->settings, dialogParent());
+        return warning.exec() == QDialog::Accepted ? Answer::Ok : Answer::Cancel;
+    }
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (m.icon) {
     case MessageIcon::None: icon = QMessageBox::NoIcon; break;
@@ -23,7 +47,10 @@ Answer GuiPrompter::ask(const PromptMessage& m)
     case MessageButtons::YesNoCancel: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     case MessageButtons::AbortRetryIgnore: buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     }
-    QMessageBox box(icon, m.caption, m.text, buttons, m_parent);
+    QWidget* parent = dialogParent();
+    QMessageBox box(icon, m.caption, m.text, buttons, parent);
+    if (parent && parent == m_parent)
+        DialogPlacement::keepBelow(&box, parent);
     switch (box.exec()) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
@@ -31,7 +58,11 @@ Answer GuiPrompter::ask(const PromptMessage& m)
     case QMessageBox::Abort: return Answer::Abort;
     case QMessageBox::Retry: return Answer::Retry;
     case QMessageBox::Ignore: return Answer::Ignore;
-    default: return Answer::Cancel;
+    default:
+        // Closing the box without a button: the answer that changes least.
+        if (m.buttons == MessageButtons::AbortRetryIgnore)
+            return Answer::Abort;
+        return Answer::Cancel;
     }
 }
 
@@ -55,10 +86,23 @@ std::optional<QString> GuiPrompter::chooseOpenFile(const FileRequest& r)
 {
     const QStringList filters = qtFilters(r.filter);
     QString selected = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? filters.at(r.filterIndex - 1) : QString();
-    const QString path = QFileDialog::getOpenFileName(m_parent, r.caption, r.folder, filters.join(QStringLiteral(";;")), &selected);
+    const QString path = QFileDialog::getOpenFileName(dialogParent(), r.caption, r.folder, filters.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty())
         return std::nullopt;
     return path;
+}
+
+std::optional<GuiPrompter::SaveChoice> GuiPrompter::chooseSaveFile(QWidget* parent, const FileRequest& r)
+{
+    const QStringList filters = qtFilters(r.filter);
+    QString selected = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? filters.at(r.filterIndex - 1) : QString();
+    const QString path = QFileDialog::getSaveFileName(parent, r.caption, r.folder, filters.join(QStringLiteral(";;")), &selected);
+    if (path.isEmpty())
+        return std::nullopt;
+    SaveChoice c;
+    c.path = path;
+    c.filterIndex = qMax(1, int(filters.indexOf(selected)) + 1);
+    return c;
 }
 
 } // namespace tarvel::gui

@@ -1,57 +1,26 @@
-#include "GuiPrompter.h"
-#include "app/AppContext.h"
-#include "app/ModelChoice.h"
-#include "app/SingleInstanceLock.h"
-#include "app/StartupSequence.h"
-#include "windows/MainWindow.h"
+#include "DesktopProgram.h"
+#include "table/ParameterTable.h"
+#include "table/TParameter.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QFileInfo>
-#include <QMessageBox>
+#include <QElapsedTimer>
 
-using namespace tarvel;
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
 
-    SingleInstanceLock lock;
-    if (!lock.tryLock()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Tarvel"), QStringLiteral("Already running."));
-        return 1;
+    tarvel::gui::DesktopOptions options;
+    QString error;
+    if (!tarvel::gui::ParseDesktopArguments(qapp.arguments(), &options, &error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return error.startsWith(QLatin1String("Usage")) ? 0 : 2;
     }
-
-    QCommandLineParser parser;
-    parser.addOption({QStringLiteral("data-dir"), QStringLiteral("Program folder holding \"dat\" and \"lng\"."), QStringLiteral("dir")});
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Parameter file to open."));
-    parser.process(qapp);
-    const QString programDir = parser.isSet(QStringLiteral("data-dir"))
-        ? QFileInfo(parser.value(QStringLiteral("data-dir"))).absoluteFilePath()
-        : QApplication::applicationDirPath();
-
-    gui::GuiPrompter prompter;
-    AppContext app(programDir, prompter);
-    EnsureLanguageList(app);
-    // Until the start window exists the last choice of the settings file is loaded.
-    const ModelChooser chooser = [](AppContext& ctx, bool again) {
-        if (again)
-            return false;
-        QString error;
-        const Catalog catalog = Catalog::load(ctx.catalogFile(), ctx.codec, &error);
-        const ModelChoiceResult choice = ChooseModelByName(ctx, catalog, {}, {}, {}, {});
-        if (!choice.ok) {
-            ctx.prompter.tell(QStringLiteral("Tarvel"), choice.error, MessageIcon::Stop);
-            return false;
-        }
-        ctx.applySelection(choice.selection);
-        return true;
-    };
-    if (!RunModelSelection(app, chooser))
-        return 0;
-
-    gui::MainWindow window(app);
-    window.show();
-    return qapp.exec();
+    options.tableFactory = tarvel::gui::CreateParameterTable;
+    options.sinceMain = &sinceMain;
+    return tarvel::gui::RunDesktop(options);
 }

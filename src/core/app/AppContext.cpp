@@ -44,7 +44,9 @@ void AppContext::reloadSettings()
     settings = IniFile::load(m_settingsFile, SingleByteCodec::windows1252());
     codec = SingleByteCodec::forName(
         settings.readString(QStringLiteral("Default"), QStringLiteral("CodePage"), QStringLiteral("Windows-1252")));
-    settings = IniFile::load(m_settingsFile, codec);
+    // The settings themselves are in the code page they name.
+    if (codec.name() != QLatin1String("Windows-1252"))
+        settings = IniFile::load(m_settingsFile, codec);
     options.load(settings);
 }
 

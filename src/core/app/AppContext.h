@@ -59,6 +59,8 @@ public:
     bool StartupFailed = false;
     bool DecimalComma = false;
     bool saveEnabled = false;
+    // How long the last model load took (messages, definitions, capacities, value table).
+    qint64 lastModelLoadNs = 0;
     EnvironmentOptions options;
     CommandFlags flags;
     ParameterDocument document;

@@ -2,6 +2,8 @@
 
 #include "app/Messenger.h"
 
+#include <QElapsedTimer>
+
 namespace tarvel {
 
 void EnsureLanguageList(AppContext& ctx)
@@ -14,6 +16,8 @@ void EnsureLanguageList(AppContext& ctx)
 
 LoadOutcome LoadSelectedModel(AppContext& ctx)
 {
+    QElapsedTimer timer;
+    timer.start();
     ModelLoadContext load{ctx.paths, ctx.store, ctx.prompter, ctx.codec, IniFile(ctx.codec), ModelSetup()};
     ctx.store.clearModel();
     if (!LoadLanguageMessages(load) || !LoadDefinitions(load) || !LoadCapacityDefaults(load)) {
@@ -30,6 +34,7 @@ LoadOutcome LoadSelectedModel(AppContext& ctx)
     if (ctx.store.InitValueTable(&messenger) != InitResult::Ok)
         return LoadOutcome::ChooseAgain;
     ctx.store.ShownLastIndex = ctx.store.NormalLastIndex;
+    ctx.lastModelLoadNs = timer.nsecsElapsed();
     ctx.title = TitleText(ctx.selection);
     ctx.saveEnabled = false;
     return LoadOutcome::Loaded;

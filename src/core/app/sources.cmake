@@ -6,3 +6,5 @@ target_sources(tarvel_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/StartupSequence.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TransferCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ModelChoice.cpp)
+# The ".kvd" file type on the desktop (written by the desktop program's helper).
+target_sources(tarvel_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FileTypeRegistration.cpp)

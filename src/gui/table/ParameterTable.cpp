@@ -1,0 +1,116 @@
+#include "table/ParameterTable.h"
+
+#include "table/ParameterGrid.h"
+#include "table/TParameter.h"
+
+#include <QApplication>
+
+namespace tarvel::gui {
+
+ParameterTable::ParameterTable(AppContext& app, CommLink* link, QWidget* mainWindow)
+    : m_window(new TParameter(app, link, mainWindow)), m_mainWindow(mainWindow)
+{
+    QObject::connect(m_window, &TParameter::commandStatesChanged, m_window, [this] { publishState(); });
+    QObject::connect(m_window, &TParameter::activated, m_window, [this](bool active) { notifyActivated(active); });
+    m_lastState = state();
+}
+
+ParameterTable::~ParameterTable()
+{
+    delete m_window.data();
+}
+
+TableCommandState ParameterTable::state() const
+{
+    const TableActionStates s = m_window->editor().actionStates();
+    TableCommandState t;
+    t.undoEnabled = s.undoEnabled;
+    t.redoEnabled = s.redoEnabled;
+    t.allParametersEnabled = s.allParametersEnabled;
+    t.changedOnly = s.changedOnlyChecked;
+    t.quick = s.quickChecked;
+    t.blind = s.blindChecked;
+    return t;
+}
+
+void ParameterTable::publishState()
+{
+    m_lastState = state();
+    notifyState(m_lastState);
+}
+
+QWidget* ParameterTable::window()
+{
+    return m_window;
+}
+
+void ParameterTable::showTable()
+{
+    if (!m_window->isVisible())
+        m_window->placeBelow(m_mainWindow);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    m_window->grid()->setFocus();
+}
+
+bool ParameterTable::isTableOpen() const
+{
+    return m_window->isVisible();
+}
+
+void ParameterTable::focusTable()
+{
+    if (!m_window->isVisible())
+        return;
+    m_window->activateWindow();
+    m_window->grid()->setFocus();
+}
+
+void ParameterTable::resetTable()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_window->editor().ResetTable();
+    QApplication::restoreOverrideCursor();
+    publishState();
+}
+
+void ParameterTable::clearViewMarks()
+{
+    m_window->editor().clearViewMarks();
+    publishState();
+}
+
+void ParameterTable::setModelFeatures(bool quickAvailable, bool parameterHelpAvailable)
+{
+    m_window->setModelFeatures(quickAvailable, parameterHelpAvailable);
+}
+
+void ParameterTable::setPopupMenuLocked(bool locked)
+{
+    m_window->setPopupMenuLocked(locked);
+}
+
+void ParameterTable::undo() { m_window->PopUndoClick(); }
+void ParameterTable::redo() { m_window->PopRedoClick(); }
+void ParameterTable::showAll() { m_window->PopDispClick(); }
+void ParameterTable::changedOnly() { m_window->PopChgDispClick(); }
+void ParameterTable::quick() { m_window->PopQuickClick(); }
+void ParameterTable::blind() { m_window->PopBlindClick(); }
+void ParameterTable::select() { m_window->PopSlctClick(); }
+void ParameterTable::selectClear() { m_window->PopSlctUnlockClick(); }
+void ParameterTable::hex() { m_window->PopHexDispClick(); }
+void ParameterTable::dec() { m_window->PopDecDispClick(); }
+void ParameterTable::shipment() { m_window->PopDefClick(); }
+void ParameterTable::copy() { m_window->PopCopyClick(); }
+void ParameterTable::find() { m_window->PopFindClick(); }
+void ParameterTable::importSelected() { m_window->PopDownLoadClick(); }
+void ParameterTable::exportSelected() { m_window->PopUpLoadClick(); }
+void ParameterTable::showParameterHelp() { m_window->PopParaHelpClick(); }
+
+std::unique_ptr<TableCommands> CreateParameterTable(AppContext& app, CommLink& link, QWidget* mainWindow)
+{
+    return std::make_unique<ParameterTable>(app, &link, mainWindow);
+}
+
+} // namespace tarvel::gui

@@ -1,0 +1,47 @@
+#include "widgets/StoreTableModel.h"
+
+#include "store/ParameterStore.h"
+
+namespace tarvel::gui {
+
+StoreTableModel::StoreTableModel(const ParameterStore& store, Table table, QObject* parent)
+    : QAbstractTableModel(parent), m_store(store), m_table(table)
+{
+}
+
+int StoreTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_store.count();
+}
+
+int StoreTableModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_table == Table::ParaDat ? int(ParaDatRow::ColumnCount) : int(UParaRow::ColumnCount);
+}
+
+QVariant StoreTableModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    const int row = index.row() + 1;
+    return m_table == Table::ParaDat ? m_store.paraDatCell(index.column(), row) : m_store.uParaCell(index.column(), row);
+}
+
+QVariant StoreTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    return m_table == Table::ParaDat ? ParaDatRow::columnNames().value(section) : UParaRow::columnNames().value(section);
+}
+
+void StoreTableModel::refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+} // namespace tarvel::gui

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/AppContext.h"
+#include "comm/batch/TransferResult.h"
+
+#include <QDateTime>
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tarvel::gui {
+
+// The result of an import, export, comparison or inverter information: the
+// text with "Print", "Save" and "Copy".
+class TResultForm1 : public QDialog {
+    Q_OBJECT
+public:
+    TResultForm1(AppContext& app, TransferMode mode, const TransferResult& result, bool printEnabled,
+                 QWidget* mainWindow = nullptr);
+
+    // Where "Save" asks for a name; by default the save dialog.
+    using SaveChooser = std::function<std::optional<QString>(const FileRequest& request)>;
+    void setSaveChooser(SaveChooser chooser) { m_chooser = std::move(chooser); }
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    void Button1Click(); // Print
+    // Save; the path written, empty when nothing was written.
+    QString Button2Click();
+    void copySelection();
+
+    QPlainTextEdit* ResultDisp = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+Q_SIGNALS:
+    void windowActivated();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QString writeTo(const QString& path);
+
+    AppContext& m_app;
+    TransferMode m_mode;
+    TransferResult m_result;
+    QWidget* m_mainWindow;
+    QLabel* m_status;
+    SaveChooser m_chooser;
+    std::function<QDateTime()> m_clock;
+};
+
+} // namespace tarvel::gui

@@ -1,0 +1,189 @@
+#include "windows/Ttype.h"
+
+#include "app/AppContext.h"
+#include "catalog/Catalog.h"
+#include "comm/CommLink.h"
+#include "widgets/InverterPicture.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarvel::gui {
+
+namespace {
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QListWidget* list(const QString& name, QWidget* parent)
+{
+    auto* l = new QListWidget(parent);
+    l->setObjectName(name);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    return l;
+}
+
+} // namespace
+
+Ttype::Ttype(AppContext& app, CommLink& link, const Catalog& catalog, bool languageEnabled, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_app(app), m_link(link), m_catalog(catalog),
+      m_lists(catalog, app.programDir())
+{
+    setObjectName(QStringLiteral("type"));
+    setWindowTitle(QStringLiteral("KVD470X"));
+    setModal(true);
+
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::WinPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+
+    m_picture = new InverterPicture(frame);
+    LangForm = new QComboBox(frame);
+    LangForm->setObjectName(QStringLiteral("LangForm"));
+    LangForm->setEnabled(languageEnabled);
+    I_TypeForm = list(QStringLiteral("I_TypeForm"), frame);
+    I_CapaForm = list(QStringLiteral("I_CapaForm"), frame);
+    I_CpuForm = list(QStringLiteral("I_CpuForm"), frame);
+    OkButton = new QPushButton(QStringLiteral("OK"), frame);
+    OkButton->setObjectName(QStringLiteral("okButton"));
+    OkButton->setDefault(true);
+
+    auto* title = new QLabel(QStringLiteral("Tarvel"), frame);
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.7);
+    title->setFont(big);
+    auto* subtitle = new QLabel(QStringLiteral("Inverter maintenance"), frame);
+
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(4);
+    grid->addWidget(caption(QStringLiteral("Language"), frame), 0, 0, 1, 2);
+    grid->addWidget(LangForm, 1, 0, 1, 2);
+    grid->addWidget(caption(QStringLiteral("Inverter Type - Rating"), frame), 2, 0, 1, 2);
+    grid->addWidget(I_TypeForm, 3, 0);
+    grid->addWidget(I_CapaForm, 3, 1);
+    grid->addWidget(caption(QStringLiteral("CPU Ver."), frame), 4, 0, 1, 2);
+    grid->addWidget(I_CpuForm, 5, 0, 1, 2);
+    grid->setRowStretch(3, 3);
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(title);
+    right->addWidget(subtitle);
+    right->addSpacing(8);
+    right->addLayout(grid, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkButton);
+    right->addLayout(buttons);
+
+    auto* h = new QHBoxLayout(frame);
+    h->setContentsMargins(12, 12, 14, 12);
+    h->setSpacing(16);
+    h->addWidget(m_picture);
+    h->addLayout(right, 1);
+    I_CpuForm->setMaximumHeight(64);
+    m_picture->setFixedWidth(190);
+    resize(560, 390);
+
+    connect(I_TypeForm, &QListWidget::currentRowChanged, this, &Ttype::I_TypeFormChange);
+    connect(I_CpuForm, &QListWidget::currentRowChanged, this, &Ttype::I_CpuFormChange);
+    connect(I_CapaForm, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_filling && row >= 0)
+            m_lists.setCapacityIndex(row);
+    });
+    connect(I_CapaForm, &QListWidget::itemDoubleClicked, this, &Ttype::okClick);
+    connect(OkButton, &QPushButton::clicked, this, &Ttype::okClick);
+}
+
+void Ttype::prepare(const DeviceLister& listDevices)
+{
+    m_result = PrepareStartWindow(m_app, m_link, m_lists, m_catalog, listDevices);
+    LangForm->clear();
+    LangForm->addItems(m_result.languages);
+    // With the list locked ("New") the language stays the one in use.
+    const int current = int(m_result.languages.indexOf(m_app.selection.language));
+    if (!LangForm->isEnabled() && current >= 0)
+        m_result.languageIndex = current;
+    LangForm->setCurrentIndex(m_result.languageIndex);
+    showLists();
+}
+
+void Ttype::showLists()
+{
+    m_filling = true;
+    const auto fill = [](QListWidget* w, const QStringList& items, int current) {
+        w->clear();
+        w->addItems(items);
+        if (current >= 0 && current < items.size())
+            w->setCurrentRow(current);
+    };
+    fill(I_TypeForm, m_lists.typeNames(), m_lists.typeIndex());
+    fill(I_CpuForm, m_lists.cpuNames(), m_lists.cpuIndex());
+    fill(I_CapaForm, m_lists.capacityNames(), m_lists.capacityIndex());
+    m_filling = false;
+    for (QListWidget* w : {I_TypeForm, I_CpuForm, I_CapaForm})
+        if (w->currentItem())
+            w->scrollToItem(w->currentItem());
+    // The panel's display shows the CPU version chosen.
+    m_picture->setDisplayText(m_lists.cpuName());
+}
+
+void Ttype::I_TypeFormChange(int row)
+{
+    if (m_filling || row < 0)
+        return;
+    m_lists.I_TypeFormChange(row);
+    showLists();
+}
+
+void Ttype::I_CpuFormChange(int row)
+{
+    if (m_filling || row < 0)
+        return;
+    m_lists.I_CpuFormChange(row);
+    showLists();
+}
+
+void Ttype::okClick()
+{
+    accept();
+}
+
+ModelSelection Ttype::FormClose()
+{
+    m_result.languageIndex = qMax(0, LangForm->currentIndex());
+    if (m_result.languages.isEmpty())
+        m_result.languages = m_app.languages();
+    const ModelSelection s = StoreStartSelection(m_app, m_lists, m_result);
+    m_app.saveSettings();
+    m_closed = true;
+    return s;
+}
+
+void Ttype::done(int result)
+{
+    // Every way of closing stores the choice, Esc included.
+    if (!m_closed)
+        FormClose();
+    QDialog::done(result);
+}
+
+} // namespace tarvel::gui

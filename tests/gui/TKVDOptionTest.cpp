@@ -1,0 +1,258 @@
+// "Environment Options": defaults, the entry checks with their fallbacks, the
+// refused close, the dependency rules between the boxes, what a close saves,
+// and the two switches that act at once.
+
+#include "GuiFixture.h"
+
+#include "app/FileTypeRegistration.h"
+#include "dialogs/TKVDOption.h"
+#include "settings/IniFile.h"
+#include "widgets/UpDown.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace tarvel;
+using namespace tarvel::gui;
+using tarvel::test::GuiFixture;
+
+namespace {
+
+struct EntryCase {
+    TKVDOption::Entry entry;
+    const char* typed;
+    const char* message; // nullptr: accepted
+    const char* shown;
+    int value;
+};
+
+class OptionEntries : public testing::TestWithParam<EntryCase> {};
+
+int fieldValue(const EnvironmentOptions& o, TKVDOption::Entry e)
+{
+    switch (e) {
+    case TKVDOption::Edit1: return o.UndoMaxSet;
+    case TKVDOption::Edit2: return o.TBValSet;
+    case TKVDOption::Edit3: return o.ComChkTimes;
+    case TKVDOption::Edit5: return o.CntMonTime;
+    case TKVDOption::Edit6: return o.CntMonSmp;
+    case TKVDOption::Edit7: return o.LedDispTime;
+    case TKVDOption::Edit8: return o.ComSpMarg;
+    case TKVDOption::Edit9: return o.ValMulti;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_P(OptionEntries, BoundsAndFallbackTexts)
+{
+    const EntryCase c = GetParam();
+    GuiFixture f;
+    TKVDOption window(*f.app, *f.link, nullptr);
+    if (c.message)
+        f.prompter.expect(QLatin1String(c.message));
+    window.entry(c.entry)->setText(QLatin1String(c.typed));
+    EXPECT_EQ(window.checkEntry(c.entry), c.message == nullptr);
+    EXPECT_EQ(window.entry(c.entry)->text(), QLatin1String(c.shown));
+    EXPECT_EQ(fieldValue(f.app->options, c.entry), c.value);
+    EXPECT_EQ(window.invalidEntry(), c.message != nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TKVDOption, OptionEntries,
+    testing::Values(EntryCase{TKVDOption::Edit9, "0", "out of range", "0.01", 1},
+                    EntryCase{TKVDOption::Edit9, "250", "out of range", "200.00", 20000},
+                    EntryCase{TKVDOption::Edit9, "1.5", nullptr, "1.5", 150},
+                    EntryCase{TKVDOption::Edit5, "2000", "out of range", "1440", 1440},
+                    EntryCase{TKVDOption::Edit5, "15", "out of range", "30", 30},
+                    EntryCase{TKVDOption::Edit6, "301", "out of range", "300", 300},
+                    EntryCase{TKVDOption::Edit7, "-5", "out of range", "0", 0},
+                    EntryCase{TKVDOption::Edit1, "99.9", nullptr, "99.9", 99},
+                    EntryCase{TKVDOption::Edit2, "ab", "Data is incorrect", "ab", 15},
+                    EntryCase{TKVDOption::Edit3, "0", "out of range", "1", 1}));
+
+TEST(TKVDOption, MissingOptionsSectionGivesTheDefaults)
+{
+    GuiFixture f;
+    TKVDOption window(*f.app, *f.link, nullptr);
+    EXPECT_EQ(window.entry(TKVDOption::Edit1)->text(), "10");
+    EXPECT_EQ(window.entry(TKVDOption::Edit7)->text(), "260");
+    EXPECT_EQ(window.entry(TKVDOption::Edit5)->text(), "120");
+    EXPECT_EQ(window.entry(TKVDOption::Edit6)->text(), "10");
+    EXPECT_EQ(window.entry(TKVDOption::Edit9)->text(), "1.00");
+    EXPECT_EQ(f.app->options.PCellC, 0xFFFFFF);
+    EXPECT_EQ(f.app->options.PBackC, 0xE0FFFF);
+    EXPECT_TRUE(window.box("TypCapChk")->isChecked());
+    EXPECT_FALSE(window.box("TypCapChk")->isEnabled());
+    EXPECT_EQ(window.pages()->count(), 3) << "the Master's page starts hidden";
+    EXPECT_EQ(window.pages()->tabText(1), "File/Parameter");
+}
+
+TEST(TKVDOption, LettersRefuseTheCloseAndARightCloseSavesEverything)
+{
+    GuiFixture f("[Options]\r\nCheckInvTyp=0\r\nMainte=0\r\n");
+    TKVDOption window(*f.app, *f.link, nullptr);
+    window.show();
+    window.pages()->setCurrentIndex(0);
+    window.entry(TKVDOption::Edit5)->setText("abc");
+    f.prompter.expect("Data is incorrect");
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.invalidEntry());
+    EXPECT_EQ(window.pages()->currentIndex(), 2) << "the page of the wrong entry comes up";
+
+    window.entry(TKVDOption::Edit5)->setText("600");
+    window.entry(TKVDOption::Edit1)->setText("55");
+    window.box("EEPWriteEnable")->click();
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    const IniFile saved = IniFile::load(f.app->settingsFile(), f.app->codec);
+    EXPECT_EQ(saved.readInteger("Options", "MonMode3T", -1), 600);
+    EXPECT_EQ(saved.readInteger("Options", "UndoMax", -1), 55);
+    EXPECT_EQ(saved.readInteger("Options", "Eeprom", -1), 0);
+    EXPECT_EQ(saved.readInteger("Options", "CheckInvTyp", -1), 1) << "the identity check is always on";
+    EXPECT_EQ(saved.readInteger("Options", "MCC", -1), 0xFFFFFF);
+    EXPECT_FALSE(f.app->options.EEPWriteEnable) << "the record is live while the window is open";
+}
+
+TEST(TKVDOption, ComparisonDisplaysAndResultSavingDependOnEachOther)
+{
+    GuiFixture f;
+    TKVDOption window(*f.app, *f.link, nullptr);
+    window.show();
+    QCheckBox* result = window.box("ParaResult");
+    QCheckBox* compResult = window.box("CompResult");
+    QCheckBox* compMsg = window.box("CompMsgDisp");
+    QCheckBox* skipSave = window.box("ParaSkipSave");
+    ASSERT_TRUE(result->isChecked() && compResult->isChecked());
+    EXPECT_FALSE(skipSave->isEnabled()) << "both results shown: nothing to save automatically";
+
+    compResult->click();
+    EXPECT_TRUE(compMsg->isChecked()) << "one comparison display stays on";
+    EXPECT_TRUE(skipSave->isEnabled());
+    compMsg->click();
+    EXPECT_TRUE(compResult->isChecked()) << "unchecking the message brings the result back";
+    EXPECT_FALSE(skipSave->isEnabled());
+    result->click();
+    EXPECT_TRUE(skipSave->isEnabled());
+    EXPECT_FALSE(f.app->options.ParaResult);
+}
+
+TEST(TKVDOption, ModelOption1KeepsResultSavingSelectable)
+{
+    GuiFixture f;
+    f.app->setup.option1 = 1;
+    TKVDOption window(*f.app, *f.link, nullptr);
+    EXPECT_TRUE(window.box("ParaSkipSave")->isEnabled());
+}
+
+TEST(TKVDOption, MonitoringBoxesFollowTheirSwitchesAndTheModel)
+{
+    GuiFixture f;
+    TKVDOption window(*f.app, *f.link, nullptr);
+    window.show();
+    // The demo model has both alarm (FC91) and trip (FC90) words.
+    EXPECT_TRUE(window.box("MonAlrmDisp")->isEnabled());
+    EXPECT_TRUE(window.box("MonTripDataDisp")->isEnabled());
+    window.box("MonTripDisp")->click();
+    EXPECT_FALSE(window.box("MonTripDataDisp")->isEnabled());
+
+    EXPECT_FALSE(window.entry(TKVDOption::Edit9)->isEnabled());
+    window.box("FreeUnitMon")->click();
+    EXPECT_TRUE(window.entry(TKVDOption::Edit9)->isEnabled());
+    EXPECT_TRUE(window.upDown(TKVDOption::Edit9)->isEnabled());
+    window.upDown(TKVDOption::Edit9)->stepBy(1);
+    EXPECT_EQ(window.entry(TKVDOption::Edit9)->text(), "1.10");
+    EXPECT_EQ(f.app->options.ValMulti, 110);
+
+    EXPECT_TRUE(window.box("MonInvDrive")->isEnabled());
+    EXPECT_FALSE(window.entry(TKVDOption::Edit5)->isEnabled());
+    window.box("CntMon")->click();
+    EXPECT_TRUE(window.entry(TKVDOption::Edit5)->isEnabled());
+    EXPECT_TRUE(window.label("Label92")->isEnabled());
+    EXPECT_FALSE(window.box("MonInvDrive")->isEnabled()) << "run/stop is off during continuous monitoring";
+
+    window.box("CntMon")->click();
+    window.box("MonInvDrive")->click();
+    EXPECT_FALSE(window.label("LabelA1")->isHidden());
+    window.box("MonInvDrive")->click();
+    EXPECT_TRUE(window.label("LabelA1")->isHidden());
+}
+
+TEST(TKVDOption, Option2TiesRunStopToMaintenanceMode)
+{
+    GuiFixture f;
+    f.app->setup.option2 = 1;
+    TKVDOption window(*f.app, *f.link, nullptr);
+    EXPECT_FALSE(window.box("MonInvDrive")->isEnabled());
+    f.app->store.SMainteFlag = true;
+    window.refreshForModel();
+    EXPECT_TRUE(window.box("MonInvDrive")->isEnabled());
+}
+
+TEST(TKVDOption, MaintenanceSwitchIsSavedOnlyOutsideMaintenanceMode)
+{
+    GuiFixture f("[Options]\r\nMainte=0\r\n");
+    TKVDOption window(*f.app, *f.link, nullptr);
+    window.show();
+    window.box("SUMode")->click();
+    f.app->store.MainteFlag = true;
+    window.close();
+    EXPECT_EQ(IniFile::load(f.app->settingsFile(), f.app->codec).readInteger("Options", "Mainte", -1), 0);
+
+    f.app->store.MainteFlag = false;
+    window.show();
+    window.close();
+    EXPECT_EQ(IniFile::load(f.app->settingsFile(), f.app->codec).readInteger("Options", "Mainte", -1), 1);
+}
+
+TEST(TKVDOption, MaintenanceSwitchWritesTheInverterOnlyWhenTheLinkAnswers)
+{
+    GuiFixture f;
+    // No reply to anything: the link check fails and nothing else is sent.
+    TKVDOption window(*f.app, *f.link, nullptr);
+    const int writesAtLoad = int(f.port.writes().size());
+    EXPECT_EQ(writesAtLoad, 1) << "only the link check's read of 0000";
+    window.box("SUMode")->click();
+    EXPECT_EQ(int(f.port.writes().size()), writesAtLoad + 1);
+    EXPECT_TRUE(window.box("SUMode")->isChecked()) << "the box keeps the user's choice";
+}
+
+TEST(TKVDOption, FileTypeRegistrationFollowsTheBox)
+{
+    GuiFixture f("[Options]\r\nRegistFile=1\r\n");
+    QTemporaryDir home;
+    FileTypeRegistration registration({home.filePath("data"), {}, home.filePath("config")}, "/opt/tarvel/tarvel");
+    TKVDOption window(*f.app, *f.link, &registration);
+    EXPECT_TRUE(QFileInfo::exists(registration.desktopFile())) << "registered when the window is created";
+    window.show();
+    window.box("FileRegist")->click();
+    EXPECT_FALSE(QFileInfo::exists(registration.desktopFile()));
+    EXPECT_FALSE(QFileInfo::exists(registration.mimePackageFile()));
+    window.box("FileRegist")->click();
+    EXPECT_TRUE(QFileInfo::exists(registration.mimePackageFile()));
+}
+
+TEST(TKVDOption, MastersPageShowsAndBufferTableBoxSignals)
+{
+    GuiFixture f;
+    TKVDOption window(*f.app, *f.link, nullptr);
+    window.show();
+    window.setMastersPageVisible(true);
+    ASSERT_EQ(window.pages()->count(), 4);
+    EXPECT_EQ(window.pages()->tabText(3), "Master's");
+    QList<bool> requests;
+    QObject::connect(&window, &TKVDOption::bufferTableRequested, [&](bool on) { requests << on; });
+    window.pages()->setCurrentIndex(3);
+    window.box("DispBuffer")->click();
+    EXPECT_EQ(requests, QList<bool>{true});
+    EXPECT_TRUE(f.app->options.DispBuffer);
+    window.setDispBuffer(false);
+    EXPECT_FALSE(window.box("DispBuffer")->isChecked());
+    window.setMastersPageVisible(false);
+    EXPECT_EQ(window.pages()->count(), 3);
+}

@@ -1,0 +1,255 @@
+// Selected Parameter Import and Export against an inverter behind the fake port.
+#include "TableFixture.h"
+
+#include "FakeSerialPort.h"
+#include "ManualClock.h"
+#include "comm/CommLink.h"
+
+#include <QHash>
+
+using namespace tarvel;
+using namespace tarvel::test;
+
+namespace {
+
+const QString kDevice = QStringLiteral("/dev/ttyS0");
+
+// Answers the maker's protocol (16- and 32-bit frames) from a table of values;
+// numbers in `silent` get no answer at all.
+struct TableInverter {
+    QHash<quint16, quint32> values;
+    QList<quint16> silent;
+    QStringList log; // "R 0003", "W 0003=9"
+
+    FakeSerialPort::Reply respond(const QByteArray& q)
+    {
+        const auto at = [&q](int i) { return quint8(q.at(i)); };
+        if (q.size() < 5 || at(0) != kFrameHeader || Checksum8(QByteArrayView(q).first(q.size() - 1)) != at(q.size() - 1))
+            return {};
+        int i = 1;
+        const bool wide = at(i) == kLongMark;
+        if (wide)
+            ++i;
+        const char letter = char(at(i));
+        const quint16 comNo = quint16(at(i + 1) << 8 | at(i + 2));
+        const QString number = QStringLiteral("%1").arg(comNo, 4, 16, QLatin1Char('0')).toUpper();
+        if (letter == 'R') {
+            log << QStringLiteral("R ") + number;
+        } else {
+            quint32 v = quint32(at(i + 3) << 8 | at(i + 4));
+            if (wide)
+                v = v << 16 | quint32(at(i + 5) << 8 | at(i + 6));
+            log << QStringLiteral("%1 %2=%3").arg(QLatin1Char(letter)).arg(number).arg(qint32(v));
+            values.insert(comNo, v);
+        }
+        if (silent.contains(comNo))
+            return {};
+        const quint32 v = values.value(comNo);
+        QByteArray r;
+        r.append(char(kFrameHeader));
+        if (wide)
+            r.append(char(kLongMark));
+        r.append(letter);
+        r.append(char(comNo >> 8));
+        r.append(char(comNo & 0xFF));
+        if (wide) {
+            r.append(char(v >> 24));
+            r.append(char(v >> 16 & 0xFF));
+        }
+        r.append(char(v >> 8 & 0xFF));
+        r.append(char(v & 0xFF));
+        r.append(char(Checksum8(r)));
+        return {{5, r}};
+    }
+    // What the table asked for, without the link tests.
+    QStringList transfers() const
+    {
+        QStringList out;
+        for (const QString& l : log)
+            if (l != QLatin1String("R 0000"))
+                out << l;
+        return out;
+    }
+};
+
+class TableTransferTest : public TableFixture {
+protected:
+    void SetUp() override
+    {
+        TableFixture::SetUp();
+        link = std::make_unique<CommLink>(port, clock, app->store, prompter);
+        CommSettings s;
+        s.protocol = 0;
+        link->setSettings(s);
+        link->setPortDevices({kDevice});
+        port.setResponder([this](const QByteArray& q, const LineSettings&, const QString&) { return inverter.respond(q); });
+        editor->setLink(link.get());
+    }
+    void TearDown() override { editor->setLink(nullptr); }
+
+    ManualClock clock;
+    FakeSerialPort port{clock};
+    TableInverter inverter;
+    std::unique_ptr<CommLink> link;
+};
+
+TEST_F(TableTransferTest, ImportReadsMarkedAndSelectedRowsAndMarksFailures)
+{
+    inverter.values = {{0x0001, 250}, {0x0003, 9}, {0x0005, 3}, {0x0006, 2}};
+    inverter.silent = {0x0003};
+    app->store.paraDat(index("0005")).Flag = "2"; // failed in an earlier batch
+    enter("0001", "3"); // typed: waits to be written
+    editor->Select(valueCellOf("0006"));
+    editor->Select(valueCellOf("0005"));
+    editor->setEditRow(row("0001"));
+
+    editor->ImportSelected({row("0003"), row("0003"), 1, 3});
+
+    EXPECT_EQ(inverter.transfers(), QStringList({"R 0001", "R 0003", "R 0005", "R 0006"})) << "table order";
+    EXPECT_EQ(value("0006"), "2");
+    EXPECT_EQ(cell("0006", 3), "       2");
+    EXPECT_EQ(cell("0006", 7), "Chg");
+    EXPECT_EQ(value("0001"), "250");
+    EXPECT_FALSE(u("0001").WriteIndex) << "read values wait for nothing";
+    EXPECT_EQ(value("0003"), "5") << "a failed read keeps the value";
+    EXPECT_TRUE(u("0003").CommErrIndex);
+    EXPECT_EQ(value("0005"), "3");
+    EXPECT_EQ(app->store.paraDat(index("0005")).Flag, "0") << "a good read clears the failure flag";
+    EXPECT_EQ(cell("0005", 7), "Chg");
+    EXPECT_EQ(editor->UndoCount(), 1) << "reading makes no undo record";
+    for (int i = 0; i < app->store.count(); ++i)
+        EXPECT_FALSE(app->store.uPara(i).OneSelectIndex);
+
+    inverter.silent.clear();
+    editor->ImportSelected(valueCellOf("0003"));
+    EXPECT_FALSE(u("0003").CommErrIndex) << "a later good read clears the mark";
+    EXPECT_EQ(value("0003"), "9");
+    EXPECT_EQ(cell("0005", 5), "       9") << "limits follow the read value";
+}
+
+TEST_F(TableTransferTest, ImportOfASignedSixteenBitValue)
+{
+    inverter.values = {{0x0002, 0xFFFF}};
+    editor->ImportSelected(valueCellOf("0002"));
+    EXPECT_EQ(value("0002"), "-1");
+}
+
+TEST_F(TableTransferTest, NoLinkMeansNothingIsTransferred)
+{
+    port.setOpenResult(false);
+    prompter.expect("M2.");
+    prompter.expect("M3.");
+    editor->ImportSelected(valueCellOf("0000"));
+    EXPECT_TRUE(inverter.log.isEmpty());
+    EXPECT_EQ(value("0000"), "500");
+}
+
+TEST_F(TableTransferTest, ActivationTestsOnlyALinkThatIsOpen)
+{
+    editor->activate(); // no port open yet: no message box about it either
+    EXPECT_TRUE(port.writes().isEmpty());
+    ASSERT_TRUE(link->CheckComLink());
+    inverter.log.clear();
+    editor->activate();
+    EXPECT_EQ(inverter.log, QStringList({"R 0000"}));
+}
+
+TEST_F(TableTransferTest, NothingTravelsWhileMonitoringRuns)
+{
+    link->setMonitoringActive(true);
+    editor->ImportSelected(valueCellOf("0000"));
+    editor->ExportSelected(valueCellOf("0000"));
+    EXPECT_TRUE(port.writes().isEmpty());
+}
+
+TEST_F(TableTransferTest, TypedValueIsWrittenAndRecorded)
+{
+    editor->setEditRow(row("0003"));
+    type("9");
+    editor->ExportSelectedParameters(valueCellOf("0003"));
+    EXPECT_EQ(inverter.transfers(), QStringList({"W 0003=9"}));
+    EXPECT_EQ(value("0003"), "9");
+    EXPECT_FALSE(u("0003").WriteIndex);
+    EXPECT_TRUE(u("0003").ChangeIndex);
+    EXPECT_EQ(cell("0003", 3), "       9");
+    EXPECT_FALSE(editor->Editing());
+    EXPECT_EQ(editor->EditRow(), row("0003")) << "the selection does not move";
+    EXPECT_EQ(app->store.UndoVal, QStringList({"5"}));
+    EXPECT_EQ(cell("0005", 5), "       9");
+}
+
+TEST_F(TableTransferTest, TypedValueAboveTheLimitIsNotWrittenButEnterStoresTheLimit)
+{
+    editor->setEditRow(row("0003"));
+    type("99");
+    prompter.expect("M41.");
+    editor->ExportSelectedParameters(valueCellOf("0003"));
+    EXPECT_TRUE(port.writes().isEmpty()) << "refused before the link is even tested";
+    EXPECT_EQ(value("0003"), "5");
+    EXPECT_TRUE(editor->Editing());
+    EXPECT_EQ(cell("0003", 3), "99") << "the typed text stays";
+
+    prompter.expect("M41.");
+    editor->commitTyping();
+    EXPECT_EQ(value("0003"), "15");
+}
+
+TEST_F(TableTransferTest, WritesUseTheEepromOptionsLetter)
+{
+    app->options.EEPWriteEnable = false;
+    editor->setEditRow(row("0003"));
+    type("7");
+    editor->ExportSelectedParameters({});
+    editor->ExportSelectedParameters(valueCellOf("0006")); // the row of the cursor goes along
+    EXPECT_EQ(inverter.transfers(), QStringList({"P 0003=7", "P 0003=7", "P 0006=7"}));
+}
+
+TEST_F(TableTransferTest, FailedWriteKeepsTheValueAndMarksTheRow)
+{
+    inverter.silent = {0x0003};
+    editor->setEditRow(row("0003"));
+    type("hC");
+    editor->ExportTypedValue();
+    EXPECT_EQ(inverter.transfers(), QStringList({"W 0003=12"}));
+    EXPECT_EQ(value("0003"), "5");
+    EXPECT_TRUE(u("0003").WriteIndex) << "still waits to be written";
+    EXPECT_TRUE(u("0003").CommErrIndex);
+    EXPECT_FALSE(u("0003").ChangeIndex) << "the kept value is the default";
+    EXPECT_FALSE(editor->Editing());
+}
+
+TEST_F(TableTransferTest, NeverExportedParameterIsRefused)
+{
+    editor->setEditRow(row("0004"));
+    type("2");
+    prompter.expect("M46.");
+    editor->ExportTypedValue();
+    EXPECT_TRUE(inverter.transfers().isEmpty());
+    EXPECT_EQ(prompter.asked().back().icon, MessageIcon::Stop);
+    EXPECT_EQ(value("0004"), "10");
+}
+
+TEST_F(TableTransferTest, ExportSelectedWritesTheStoredValuesOfMarkedRows)
+{
+    inverter.silent = {0x0006};
+    u("0001").Value = "1234.5"; // typed with more decimals than the format shows
+    u("0000").HexIndex = true;
+    editor->FillTable();
+    editor->Select(valueCellOf("0000"));
+    editor->Select(valueCellOf("0004"));
+    prompter.expect("M46.");
+    editor->ExportSelected({row("0001"), row("0001"), 3, 3});
+    editor->Select(valueCellOf("0006"));
+    prompter.expect("M46.");
+    editor->ExportSelected({});
+    EXPECT_EQ(inverter.transfers(), QStringList({"W 0000=500", "W 0001=1234", "W 0000=500", "W 0006=7"}));
+    EXPECT_EQ(value("0001"), "1234") << "the inverter's echo is kept";
+    EXPECT_EQ(cell("0000", 3), "h1F4");
+    EXPECT_TRUE(u("0006").CommErrIndex);
+    EXPECT_TRUE(u("0006").WriteIndex);
+    EXPECT_EQ(value("0006"), "7");
+    EXPECT_FALSE(u("0000").CommErrIndex);
+    EXPECT_EQ(editor->UndoCount(), 0) << "no undo record";
+}
+
+} // namespace
