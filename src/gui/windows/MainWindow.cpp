@@ -368,6 +368,9 @@ void MainWindow::createWindows(const TableFactory& tableFactory, FileTypeRegistr
         m_table = tableFactory(m_app, m_link, this);
     if (!m_table)
         m_table = std::make_unique<PlaceholderTable>(this);
+    // A file dropped on the table changes the document: title and "Save" follow.
+    if (QWidget* w = m_table->window(); w && w->metaObject()->indexOfSignal("documentLoaded()") >= 0)
+        connect(w, SIGNAL(documentLoaded()), this, SLOT(updateDocumentState()));
     m_workBar = new TWorkBar(m_app, this);
     m_transfer = std::make_unique<TransferWindows>(m_app, *m_workBar, this);
     m_transfer->onResetTable = [this] { m_table->resetTable(); };

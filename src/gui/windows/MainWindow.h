@@ -102,7 +102,7 @@ private:
     void buildMenus();
     void buildToolBar();
     void connectTable();
-    void updateDocumentState();
+    Q_SLOT void updateDocumentState();
     void applyModelFeatures();
     void checkPrinters();
     void runTransfer(TransferMode mode);
