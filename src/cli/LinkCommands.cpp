@@ -25,18 +25,23 @@ void printWarnings(CliContext& ctx, CommLink& link)
         ctx.err << w << Qt::endl;
 }
 
+// The argument count, the model and the link options of a command; false
+// (with the reason printed) when any of them is wrong.
+bool prepare(CliContext& ctx, CliLink& cli, qsizetype arguments, const char* usage)
+{
+    if (ctx.arguments.size() != arguments) {
+        ctx.err << "Usage: tarvel-cli " << usage << Qt::endl;
+        return false;
+    }
+    return ctx.loadModel() && cli.configure();
+}
+
 } // namespace
 
 int runRead(CliContext& ctx)
 {
-    if (ctx.arguments.size() != 1) {
-        ctx.err << "Usage: tarvel-cli read COMNO [options]" << Qt::endl;
-        return ExitUsage;
-    }
-    if (!ctx.loadModel())
-        return ExitUsage;
     CliLink cli(ctx);
-    if (!cli.configure())
+    if (!prepare(ctx, cli, 1, "read COMNO [options]"))
         return ExitUsage;
     const QString comNo = ctx.arguments.first().toUpper();
     const int index = ctx.app->store.FindComNoRow(comNo);
@@ -56,14 +61,8 @@ int runRead(CliContext& ctx)
 
 int runWrite(CliContext& ctx)
 {
-    if (ctx.arguments.size() != 2) {
-        ctx.err << "Usage: tarvel-cli write COMNO VALUE [--raw] [options]" << Qt::endl;
-        return ExitUsage;
-    }
-    if (!ctx.loadModel())
-        return ExitUsage;
     CliLink cli(ctx);
-    if (!cli.configure())
+    if (!prepare(ctx, cli, 2, "write COMNO VALUE [--raw] [options]"))
         return ExitUsage;
     const int index = parameterIndex(ctx, ctx.arguments.at(0));
     if (index < 0)
@@ -102,10 +101,8 @@ int runWrite(CliContext& ctx)
 
 int runIdentify(CliContext& ctx)
 {
-    if (!ctx.loadModel())
-        return ExitUsage;
     CliLink cli(ctx);
-    if (!cli.configure())
+    if (!prepare(ctx, cli, 0, "identify [options]"))
         return ExitUsage;
     CommLink& link = cli.link();
     if (!link.CheckComLink()) {
