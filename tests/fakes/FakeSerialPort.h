@@ -85,6 +85,8 @@ public:
     qint64 bytesAvailable() override;
     QByteArray read(qint64 maxBytes) override;
     QString errorString() const override { return m_error; }
+    QStringList warnings() const override { return m_warnings; }
+    void setWarnings(const QStringList& warnings) { m_warnings = warnings; }
 
     static QString describe(const LineSettings& line); // "19200 8E1"
 
@@ -114,6 +116,7 @@ private:
     QList<LineSettings> m_configurations;
     QList<QPair<qint64, bool>> m_rtsLog;
     QStringList m_opened;
+    QStringList m_warnings;
 };
 
 } // namespace tarvel::test

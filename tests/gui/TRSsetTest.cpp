@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -177,4 +178,21 @@ TEST(TRSset, SetNumberAndBroadcastExcludeEachOther)
     dialog.UpDown1->stepBy(-2);
     EXPECT_EQ(dialog.IdNmb->text(), "61");
     EXPECT_EQ(dialog.shownSettings().inverterNumber, 61);
+}
+
+TEST(TRSset, ShowsNotesAboutTheLine)
+{
+    GuiFixture f;
+    TRSset quiet(*f.app, *f.link);
+    quiet.show();
+    EXPECT_FALSE(quiet.findChild<QLabel*>("lineNotes")->isVisible());
+    quiet.hide();
+
+    f.port.setWarnings({"The latency timer of the USB adapter is 16 ms."});
+    TRSset dialog(*f.app, *f.link);
+    dialog.show();
+    const QLabel* notes = dialog.findChild<QLabel*>("lineNotes");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->isVisible());
+    EXPECT_EQ(notes->text(), "The latency timer of the USB adapter is 16 ms.");
 }

@@ -146,8 +146,14 @@ TRSset::TRSset(AppContext& app, CommLink& link, QWidget* parent)
     grid->addWidget(numberBox, 1, 0);
     grid->addWidget(timeoutBox, 1, 1);
     grid->addWidget(lineBox, 2, 0, 1, 2);
+    // Notes about the line, such as a USB adapter's slow latency timer.
+    m_lineNotes = new QLabel(this);
+    m_lineNotes->setObjectName(QStringLiteral("lineNotes"));
+    m_lineNotes->setWordWrap(true);
+    m_lineNotes->setVisible(false);
     auto* v = new QVBoxLayout(this);
     v->addLayout(grid);
+    v->addWidget(m_lineNotes);
     v->addStretch();
     v->addLayout(buttons);
 
@@ -355,6 +361,9 @@ void TRSset::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     updatePortDevice();
+    const QStringList notes = m_link.portWarnings();
+    m_lineNotes->setText(notes.join(QLatin1Char('\n')));
+    m_lineNotes->setVisible(!notes.isEmpty());
     OkBtn->setFocus();
     // Centred on a 480-pixel band, horizontally over the main window.
     if (QWidget* main = parentWidget()) {

@@ -87,6 +87,7 @@ private:
     FieldCheckFilter* m_checks;
     CommSettings m_hidden; // stop bits and data bits have no control
     QLabel* m_portDevice = nullptr;
+    QLabel* m_lineNotes = nullptr;
     QList<QLabel*> m_labels;
 };
 
