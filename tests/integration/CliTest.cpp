@@ -113,7 +113,11 @@ TEST(Cli, LinkCommandsAgainstTheSimulator)
     const QString csv = dir.filePath("inv.csv");
     r = cli({"csv", kvd, csv});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(QFile::exists(csv));
+    QFile csvFile(csv);
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+    const QByteArray csvText = csvFile.readAll();
+    EXPECT_TRUE(csvText.startsWith("Title,Comm. No.,Function,Set Val.,Low limit.,Up limit.,Unit,\r\nAU1,0000,"))
+        << csvText.left(120).toStdString() << ": English uses ',' between fields and CR LF";
     sim.stop();
     r = cli(QStringList{"read", "0009", "--timeout", "50"} + model + maker);
     EXPECT_EQ(r.code, 1) << "no inverter: the exchange failed";
