@@ -54,6 +54,13 @@ int main(int argc, char* argv[])
         editor.FillTable();
         editor.RefreshLimits();
     });
+    // Texts are made when a row is first shown: the fill plus every row shown once.
+    const double fillAndShowAll = bench::medianMicros(kRuns, [&] {
+        editor.FillTable();
+        editor.RefreshLimits();
+        for (int r = 0; r < editor.rowCount(); ++r)
+            sink += editor.cellText(r, 3).size();
+    });
     const double limits = bench::medianMicros(kRuns, [&] { editor.RefreshLimits(); });
     const double reset = bench::medianMicros(kRuns, [&] { editor.ResetTable(); });
     const double quick = bench::medianMicros(kRuns, [&] {
@@ -65,6 +72,7 @@ int main(int argc, char* argv[])
     std::printf("%-52s %12.3f us\n", "format 2000 x 8 cell texts (floor)", floor);
     std::printf("%-52s %12.3f us\n", "FillTable + RefreshLimits", fill);
     bench::report("FillTable + RefreshLimits / floor", fill / floor, "x", 2.0, fill / floor / 2.0);
+    bench::report("same, with every row shown once / floor", fillAndShowAll / floor, "x", 2.0, fillAndShowAll / floor / 2.0);
     std::printf("%-52s %12.3f us\n", "RefreshLimits alone", limits);
     std::printf("%-52s %12.3f us\n", "ResetTable", reset);
     // A view switch must stay well inside one frame of a smooth window (16 ms).

@@ -35,7 +35,22 @@ const QString& TableEditor::cellText(int row, int column) const
     static const QString empty;
     if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns)
         return empty;
-    return m_cells[size_t(row)].at(column);
+    return rowCells(row).at(column);
+}
+
+const QStringList& TableEditor::rowCells(int row) const
+{
+    // Texts are made when a row is first asked for: a fill costs nothing for
+    // the rows nobody scrolls to.
+    QStringList& cells = m_cells[size_t(row)];
+    if (cells.isEmpty()) {
+        const int p = m_rows.at(row);
+        const ParameterStore& store = m_app.store;
+        cells = store.isValidIndex(p) && size_t(p) < size_t(store.count())
+            ? TableRowTexts(store, p, m_app.DecimalComma)
+            : QStringList(kColumns, QString());
+    }
+    return cells;
 }
 
 bool TableEditor::rowIsCurrent(int row) const
@@ -43,7 +58,7 @@ bool TableEditor::rowIsCurrent(int row) const
     const int p = paramOfRow(row);
     const ParameterStore& store = m_app.store;
     return p >= 0 && store.isValidIndex(p) && !store.uParaCell(UParaRow::ColNo, p + 1).isEmpty()
-        && store.paraDat(p).ComNo == m_cells[size_t(row)].at(1);
+        && store.paraDat(p).ComNo == rowCells(row).at(1);
 }
 
 int TableEditor::RowOfParam(int index) const
@@ -113,6 +128,7 @@ void TableEditor::setCell(int row, int column, const QString& text)
 {
     if (row < 0 || row >= rowCount())
         return;
+    rowCells(row);
     m_cells[size_t(row)][column] = text;
 }
 
@@ -185,8 +201,7 @@ void TableEditor::FillTable()
 
     m_header = TableHeaderTexts(store.messages);
     m_rows = TableViewIndexes(store, view());
-    m_cells.clear();
-    m_cells.reserve(size_t(m_rows.size()));
+    m_cells.assign(size_t(m_rows.size()), QStringList());
     m_rowOfParam.assign(size_t(qMax(0, store.count())), -1);
     m_limitRows.clear();
     for (int row = 0; row < int(m_rows.size()); ++row) {
@@ -194,7 +209,6 @@ void TableEditor::FillTable()
         const ParaDatRow& d = store.paraDat(p);
         // The data files were checked at load; a default that does not resolve is not reported once per row.
         UpdateChangeIndex(store, d.ComNo, NumberOf(store.uPara(p).Value));
-        m_cells.push_back(TableRowTexts(store, p, m_app.DecimalComma));
         m_rowOfParam[size_t(p)] = row;
         if (isLimitReference(d))
             m_limitRows.append(row);
@@ -224,9 +238,12 @@ void TableEditor::RefreshLimits()
             const QString low = ResolveLimitValue(store, d.Low);
             u.LValue = d.LIndex == QLatin1String("-1") ? negatedText(low) : low;
         }
-        const QStringList texts = TableRowTexts(store, p, m_app.DecimalComma);
-        setCell(row, 4, texts.at(4));
-        setCell(row, 5, texts.at(5));
+        // A row not made yet gets its texts, fresh limits included, when first shown.
+        if (!m_cells[size_t(row)].isEmpty()) {
+            const QStringList texts = TableRowTexts(store, p, m_app.DecimalComma);
+            setCell(row, 4, texts.at(4));
+            setCell(row, 5, texts.at(5));
+        }
         first = qMin(first, row);
         last = qMax(last, row);
     }
@@ -238,8 +255,10 @@ void TableEditor::BuildSearchList()
 {
     QStringList lines;
     lines.reserve(rowCount());
-    for (const QStringList& cells : m_cells)
-        lines.append(cells.at(1) + QLatin1Char(',') + cells.at(2));
+    for (const int p : std::as_const(m_rows)) {
+        const ParaDatRow& d = m_app.store.paraDat(p);
+        lines.append(d.ComNo + QLatin1Char(',') + d.FName);
+    }
     m_search.setLines(lines);
 }
 

@@ -188,7 +188,8 @@ private:
 
     QStringList m_header;
     QList<int> m_rows;                   // parameter index of each row
-    std::vector<QStringList> m_cells;    // eight texts per row
+    mutable std::vector<QStringList> m_cells; // eight texts per row, made on first use
+    const QStringList& rowCells(int row) const;
     std::vector<int> m_rowOfParam;       // row of each parameter index, -1 when not shown
     QList<int> m_limitRows;              // rows whose limits name another parameter
 
