@@ -164,6 +164,20 @@ bool IsFc10(const QString& comNo)
     return comNo == kDisplayComNo;
 }
 
+namespace {
+
+// "/" and the address byte: the inverter number, or the broadcast address.
+void appendMakerHeader(QByteArray& out, const Addressing& addressing)
+{
+    out.append(char(kFrameHeader));
+    if (addressing.setNumber)
+        out.append(char(quint8(addressing.number)));
+    else if (addressing.broadcast)
+        out.append(char(kMakerBroadcast));
+}
+
+} // namespace
+
 Frame BuildInverterFrame(const FrameRequest& request, const Addressing& addressing)
 {
     Frame f = startFrame(Protocol::Maker, request.comNo, request.command);
@@ -174,11 +188,7 @@ Frame BuildInverterFrame(const FrameRequest& request, const Addressing& addressi
     f.broadcast = !addressing.setNumber && addressing.broadcast;
 
     QByteArray out;
-    out.append(char(kFrameHeader));
-    if (addressing.setNumber)
-        out.append(char(quint8(addressing.number)));
-    else if (addressing.broadcast)
-        out.append(char(kMakerBroadcast));
+    appendMakerHeader(out, addressing);
     if (f.longValue)
         out.append(char(kLongMark));
     out.append(char(f.command));
@@ -285,11 +295,7 @@ Frame BuildDisplayReadInverterFrame(const Addressing& addressing)
     f.addressBytes = addressing.addressed() ? 1 : 0;
     f.broadcast = !addressing.setNumber && addressing.broadcast;
     QByteArray out;
-    out.append(char(kFrameHeader));
-    if (addressing.setNumber)
-        out.append(char(quint8(addressing.number)));
-    else if (addressing.broadcast)
-        out.append(char(kMakerBroadcast));
+    appendMakerHeader(out, addressing);
     out.append('R');
     appendWord(out, f.comNo);
     out.append(char(Checksum8(out)));

@@ -20,6 +20,12 @@ struct ParaDatRow {
     const QString& cell(int column) const { return const_cast<ParaDatRow*>(this)->cell(column); }
 
     bool isLongValue() const { return Byte == QLatin1String("4"); }
+    // After a transfer: "0" when it went well, "2" when it failed; "1" (never exported) stays.
+    void markTransfer(bool good)
+    {
+        if (Flag != QLatin1String("1"))
+            Flag = good ? QStringLiteral("0") : QStringLiteral("2");
+    }
 };
 
 // The document's state of one parameter. Limits and value are raw decimal text

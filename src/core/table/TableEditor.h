@@ -172,7 +172,8 @@ private:
     // once, so that a command that stops early leaves none behind.
     QList<int> actedOnRows(const GridSelection& selection);
     void clearOneSelect();
-    void keepFlagAfterGoodTransfer(int index);
+    // The link for a selected transfer: false (message 3 when the link check fails) if there is none.
+    bool transferLinkReady();
 
     AppContext& m_app;
     Messenger m_messenger;

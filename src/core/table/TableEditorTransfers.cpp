@@ -7,21 +7,21 @@
 
 namespace tarvel {
 
-void TableEditor::keepFlagAfterGoodTransfer(int index)
+bool TableEditor::transferLinkReady()
 {
-    QString& flag = m_app.store.paraDat(index).Flag;
-    if (flag != QLatin1String("1"))
-        flag = QStringLiteral("0");
+    if (!m_link || commandsLocked())
+        return false;
+    if (!m_link->CheckComLink()) {
+        m_messenger.show(3);
+        return false;
+    }
+    return true;
 }
 
 void TableEditor::ImportSelected(const GridSelection& selection)
 {
-    if (!m_link || commandsLocked())
+    if (!transferLinkReady())
         return;
-    if (!m_link->CheckComLink()) {
-        m_messenger.show(3);
-        return;
-    }
     abandonTyping();
     ParameterStore& store = m_app.store;
     for (const int row : actedOnRows(selection)) {
@@ -35,7 +35,7 @@ void TableEditor::ImportSelected(const GridSelection& selection)
             const double v = NumberOf(ReplyToValueText(qint32(reply), store, p));
             UpdateChangeIndex(store, store.paraDat(p).ComNo, v, &m_messenger);
             u.CommErrIndex = false;
-            keepFlagAfterGoodTransfer(p);
+            store.paraDat(p).markTransfer(true);
             u.Value = GeneralText(v);
             u.WriteIndex = false;
         }
@@ -107,7 +107,7 @@ void TableEditor::ExportTypedValue()
         w = NumberOf(ReplyToValueText(qint32(reply), store, p));
         u.WriteIndex = false;
         u.CommErrIndex = false;
-        keepFlagAfterGoodTransfer(p);
+        store.paraDat(p).markTransfer(true);
     }
     // The changed mark follows the value that is kept, written or not.
     UpdateChangeIndex(store, store.paraDat(p).ComNo, w, &m_messenger);
@@ -123,12 +123,8 @@ void TableEditor::ExportTypedValue()
 
 void TableEditor::ExportSelected(const GridSelection& selection)
 {
-    if (!m_link || commandsLocked())
+    if (!transferLinkReady())
         return;
-    if (!m_link->CheckComLink()) {
-        m_messenger.show(3);
-        return;
-    }
     abandonTyping();
     ParameterStore& store = m_app.store;
     const QString command = m_app.options.writeCommand();
@@ -155,7 +151,7 @@ void TableEditor::ExportSelected(const GridSelection& selection)
             u.Value = GeneralText(w);
             u.WriteIndex = false;
             u.CommErrIndex = false;
-            keepFlagAfterGoodTransfer(p);
+            store.paraDat(p).markTransfer(true);
             UpdateChangeIndex(store, store.paraDat(p).ComNo, w, &m_messenger);
         }
         refreshValueCells(row);

@@ -56,13 +56,6 @@ void BatchTransfer::step(int index)
         m_hooks.progress((index + 1) * 100 / lastRow);
 }
 
-void BatchTransfer::markTransfer(int index, bool good)
-{
-    QString& flag = m_ctx.store.paraDat(index).Flag;
-    if (flag != QLatin1String("1"))
-        flag = good ? QStringLiteral("0") : QStringLiteral("2");
-}
-
 QString BatchTransfer::readValueText(int index, bool* ok)
 {
     const quint32 reply = m_link.ComTransact(index, m_ctx.store.uPara(index).Value, QStringLiteral("R"));
@@ -107,7 +100,7 @@ BatchOutcome BatchTransfer::runImport()
     for (int i = 0; i <= last; ++i) {
         bool ok = false;
         const QString text = readValueText(i, &ok);
-        markTransfer(i, ok);
+        m_ctx.store.paraDat(i).markTransfer(ok);
         if (ok) {
             kept[i] = text;
         } else {
@@ -165,7 +158,7 @@ BatchOutcome BatchTransfer::runExport()
         // The frame carries the integer part of the value; that is what must come back.
         const QString sent = ReplyToValueText(qint32(qint64(NumberOf(u.Value))), store, i);
         const bool good = m_link.ComError == 0 && ReplyToValueText(qint32(echo), store, i) == sent;
-        markTransfer(i, good);
+        m_ctx.store.paraDat(i).markTransfer(good);
         if (!good) {
             if (o.ParaErrDisp) {
                 const MessageList& m = store.messages;
@@ -218,7 +211,7 @@ BatchOutcome BatchTransfer::runCompare()
         // Values compare as numbers: "60" and "60.0" from an older file are the same value.
         const bool equal = ok && NumberOf(text) == NumberOf(u.Value);
         if (!ok || equal)
-            markTransfer(i, ok);
+            m_ctx.store.paraDat(i).markTransfer(ok);
         if (!ok) {
             if (o.ParaErrDisp) {
                 const Answer a = question(67, 68, i);

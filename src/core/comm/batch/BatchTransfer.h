@@ -46,7 +46,6 @@ private:
     BatchOutcome runExport();
     BatchOutcome runCompare();
     void step(int index);
-    void markTransfer(int index, bool good);
     QString readValueText(int index, bool* ok);
     QString wrk(const char* key, const char* english) const;
     void finishSave(bool wanted);
