@@ -1,6 +1,7 @@
 // Import, export and comparison of the whole table against tarvel-sim over a
 // pseudo-terminal, in both protocols, with and without injected faults.
 
+#include "DemoLink.h"
 #include "ScriptedPrompter.h"
 #include "SimProcess.h"
 #include "TestPaths.h"
@@ -43,24 +44,13 @@ struct Bench {
         args << simArgs;
         started = sim.start(args);
         ctx = std::make_unique<AppContext>(test::binDir(), prompter);
-        const ModelChoiceResult c = ChooseModelByName(*ctx, Catalog::load(ctx->catalogFile(), ctx->codec), "English",
-                                                      "RVE40", "1.20", "-1K5-2");
-        EXPECT_TRUE(c.ok) << c.error.toStdString();
-        ctx->applySelection(c.selection);
-        EXPECT_EQ(LoadSelectedModel(*ctx), LoadOutcome::Loaded);
+        EXPECT_TRUE(test::LoadDemoModel(*ctx));
         catalog = Catalog::load(ctx->catalogFile(), ctx->codec);
-        port = std::make_unique<SystemSerialPort>(clock);
-        link = std::make_unique<CommLink>(*port, clock, ctx->store, prompter);
-        CommSettings s;
-        s.protocol = protocol == Protocol::Modbus ? 1 : 0;
-        s.baudRate = 5;
-        s.parity = 1;
-        link->setSettings(s);
-        link->setPortDevices({sim.path});
+        wire = std::make_unique<test::DemoLink>(ctx->store, prompter, sim.path, protocol);
         ctx->options.TypCapChk = false; // the identity check has tests of its own
         ctx->options.ParaSkipSave = false;
     }
-    TransferCommandResult run(TransferMode mode) { return RunTransferCommand(*ctx, *link, catalog, ui, mode); }
+    TransferCommandResult run(TransferMode mode) { return RunTransferCommand(*ctx, wire->link, catalog, ui, mode); }
     int index(const char* comNo) const { return ctx->store.FindComNoRow(QLatin1String(comNo)); }
     QString value(const char* comNo) const { return ctx->store.uPara(index(comNo)).Value; }
 
@@ -69,9 +59,7 @@ struct Bench {
     test::ScriptedPrompter prompter;
     std::unique_ptr<AppContext> ctx;
     Catalog catalog;
-    SystemClock clock;
-    std::unique_ptr<SystemSerialPort> port;
-    std::unique_ptr<CommLink> link;
+    std::unique_ptr<test::DemoLink> wire;
     DirectUi ui;
 };
 

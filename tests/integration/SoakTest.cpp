@@ -4,6 +4,7 @@
 // by side (the exchanges mostly wait), each with a share of the fault kinds.
 // TARVEL_SOAK_FAULTS sets how many faults of each kind (default 1000).
 
+#include "DemoLink.h"
 #include "ScriptedPrompter.h"
 #include "SimProcess.h"
 #include "TestPaths.h"
@@ -55,13 +56,7 @@ void soak(const Share& share, int faultsPerKind, quint64 seed, Outcome& out)
     test::ScriptedPrompter prompter;
     prompter.allowAny();
     AppContext app(test::binDir(), prompter);
-    ModelSelection s;
-    s.language = QStringLiteral("English");
-    s.type = QStringLiteral("RVE40");
-    s.cpu = QStringLiteral("1.20");
-    s.capacity = QStringLiteral("-1K5-2");
-    app.applySelection(s);
-    if (LoadSelectedModel(app) != LoadOutcome::Loaded)
+    if (!test::LoadDemoModel(app))
         return;
     ParameterStore& store = app.store;
     // 16-bit parameters with different values, so a reply for another number shows.
@@ -74,16 +69,8 @@ void soak(const Share& share, int faultsPerKind, quint64 seed, Outcome& out)
         }
     }
 
-    SystemClock clock;
-    SystemSerialPort port(clock);
-    CommLink link(port, clock, store, prompter);
-    CommSettings cs;
-    cs.protocol = share.protocol == Protocol::Modbus ? 1 : 0;
-    cs.baudRate = 5;
-    cs.parity = 1;
-    cs.timeoutMs = 30;
-    link.setSettings(cs);
-    link.setPortDevices({sim.path});
+    test::DemoLink wire(store, prompter, sim.path, share.protocol, 30);
+    CommLink& link = wire.link;
     if (link.OpenComPort())
         return;
     // Writes carry the value the simulator already holds, so every reply stays predictable.

@@ -1,6 +1,7 @@
 // Selected import and export of the demo model against tarvel-sim over a
 // pseudo-terminal, in both protocols, with unanswered requests injected.
 
+#include "DemoLink.h"
 #include "ScriptedPrompter.h"
 #include "SimProcess.h"
 #include "TestPaths.h"
@@ -30,21 +31,10 @@ struct SimTable {
         started = sim.start(args + simArgs);
         prompter.allowAny();
         ctx = std::make_unique<AppContext>(test::binDir(), prompter);
-        const ModelChoiceResult c = ChooseModelByName(*ctx, Catalog::load(ctx->catalogFile(), ctx->codec), "English",
-                                                      "RVE40", "1.20", "-1K5-2");
-        EXPECT_TRUE(c.ok) << c.error.toStdString();
-        ctx->applySelection(c.selection);
-        EXPECT_EQ(LoadSelectedModel(*ctx), LoadOutcome::Loaded);
-        port = std::make_unique<SystemSerialPort>(clock);
-        link = std::make_unique<CommLink>(*port, clock, ctx->store, prompter);
-        CommSettings s;
-        s.protocol = protocol == Protocol::Modbus ? 1 : 0;
-        s.baudRate = 5;
-        s.parity = 1;
-        link->setSettings(s);
-        link->setPortDevices({sim.path});
+        EXPECT_TRUE(test::LoadDemoModel(*ctx));
+        wire = std::make_unique<test::DemoLink>(ctx->store, prompter, sim.path, protocol);
         editor = std::make_unique<TableEditor>(*ctx);
-        editor->setLink(link.get());
+        editor->setLink(&wire->link);
         editor->ResetTable();
     }
     ~SimTable() { editor->setLink(nullptr); }
@@ -67,9 +57,7 @@ struct SimTable {
     bool started = false;
     test::ScriptedPrompter prompter;
     std::unique_ptr<AppContext> ctx;
-    SystemClock clock;
-    std::unique_ptr<SystemSerialPort> port;
-    std::unique_ptr<CommLink> link;
+    std::unique_ptr<test::DemoLink> wire;
     std::unique_ptr<TableEditor> editor;
 };
 
