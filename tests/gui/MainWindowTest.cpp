@@ -211,6 +211,9 @@ TEST(MainWindow, InverterCommandsFollowTheLinkAndSelectedTransfersTheTable)
     EXPECT_FALSE(p.window->action("ToolBredo")->isEnabled());
     EXPECT_TRUE(p.window->action("PopDisp2")->isEnabled());
     EXPECT_TRUE(p.window->action("PopChgDisp2")->isChecked());
+    EXPECT_TRUE(p.window->action("PopFind2")->isEnabled());
+    p.table().setState({false, false, true, true, false, false, false});
+    EXPECT_FALSE(p.window->action("PopFind2")->isEnabled()) << "no Find in the 'Changed' Only view";
 }
 
 TEST(MainWindow, CommandsOfLaterVersionsSaySo)

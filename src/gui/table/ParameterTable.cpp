@@ -30,6 +30,7 @@ TableCommandState ParameterTable::state() const
     t.changedOnly = s.changedOnlyChecked;
     t.quick = s.quickChecked;
     t.blind = s.blindChecked;
+    t.findEnabled = s.findEnabled;
     return t;
 }
 

@@ -420,6 +420,7 @@ void MainWindow::onTableState(const TableCommandState& s)
     action(QStringLiteral("PopChgDisp2"))->setChecked(s.changedOnly);
     action(QStringLiteral("PopQuick2"))->setChecked(s.quick);
     action(QStringLiteral("PopBlind2"))->setChecked(s.blind);
+    action(QStringLiteral("PopFind2"))->setEnabled(s.findEnabled);
 }
 
 void MainWindow::showEvent(QShowEvent* event)

@@ -20,6 +20,7 @@ struct TableCommandState {
     bool changedOnly = false;          // the filters' check marks
     bool quick = false;
     bool blind = false;
+    bool findEnabled = true;           // Find works in the All Parameters and Blind views
 
     bool operator==(const TableCommandState&) const = default;
 };
