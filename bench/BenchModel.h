@@ -2,8 +2,8 @@
 
 // The generated model of a program folder, loaded the way the program loads it.
 
-#include "app/Prompter.h"
-#include "catalog/ModelLoader.h"
+#include "interaction/Prompter.h"
+#include "store/ModelLoader.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,10 +7,10 @@
 
 #include "SimProcess.h"
 
-#include "comm/Clock.h"
-#include "comm/CommLink.h"
-#include "comm/PosixSerialPort.h"
-#include "comm/SystemSerialPort.h"
+#include "link/Clock.h"
+#include "link/CommLink.h"
+#include "link/PosixSerialPort.h"
+#include "link/SystemSerialPort.h"
 
 #include <QElapsedTimer>
 

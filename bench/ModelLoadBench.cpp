@@ -2,8 +2,8 @@
 // and splitting the same files, and the cost of communication-number lookups.
 #include "BenchUtil.h"
 
-#include "app/Prompter.h"
-#include "catalog/ModelLoader.h"
+#include "interaction/Prompter.h"
+#include "store/ModelLoader.h"
 #include "catalog/SplitCsvLine.h"
 
 #include <QCoreApplication>

@@ -8,11 +8,11 @@
 
 #include "app/AppContext.h"
 #include "app/StartupSequence.h"
-#include "comm/Clock.h"
-#include "comm/CommLink.h"
-#include "comm/PosixSerialPort.h"
-#include "comm/SystemSerialPort.h"
-#include "comm/batch/BatchTransfer.h"
+#include "link/Clock.h"
+#include "link/CommLink.h"
+#include "link/PosixSerialPort.h"
+#include "link/SystemSerialPort.h"
+#include "jobs/BatchTransfer.h"
 #include "document/ParameterFile.h"
 
 #include <QElapsedTimer>

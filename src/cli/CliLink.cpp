@@ -1,6 +1,6 @@
 #include "CliLink.h"
 
-#include "comm/PortDiscovery.h"
+#include "link/PortDiscovery.h"
 
 namespace tarvel::cli {
 

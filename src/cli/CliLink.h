@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CliContext.h"
-#include "comm/Clock.h"
-#include "comm/CommLink.h"
-#include "comm/SystemSerialPort.h"
+#include "link/Clock.h"
+#include "link/CommLink.h"
+#include "link/SystemSerialPort.h"
 
 #include <memory>
 

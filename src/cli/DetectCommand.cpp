@@ -3,8 +3,8 @@
 #include "CliLink.h"
 #include "app/StartupSequence.h"
 #include "catalog/Catalog.h"
-#include "comm/LinkDetector.h"
-#include "comm/PortDiscovery.h"
+#include "jobs/LinkDetector.h"
+#include "link/PortDiscovery.h"
 
 namespace tarvel::cli {
 

@@ -1,7 +1,7 @@
 #include "FileCommands.h"
 
 #include "CliLink.h"
-#include "app/TransferCommands.h"
+#include "jobs/TransferCommands.h"
 #include "catalog/Catalog.h"
 #include "document/DocumentCommands.h"
 #include "document/ParameterFile.h"

@@ -1,9 +1,9 @@
 #include "LinkCommands.h"
 
 #include "CliLink.h"
-#include "app/Messenger.h"
+#include "interaction/Messenger.h"
 #include "catalog/Catalog.h"
-#include "comm/InverterIdentity.h"
+#include "jobs/InverterIdentity.h"
 #include "store/ValueEncoding.h"
 
 namespace tarvel::cli {

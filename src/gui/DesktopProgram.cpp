@@ -6,11 +6,11 @@
 #include "app/FileTypeRegistration.h"
 #include "app/SingleInstanceLock.h"
 #include "catalog/Catalog.h"
-#include "comm/Clock.h"
-#include "comm/CommLink.h"
-#include "comm/CommSettings.h"
-#include "comm/PortDiscovery.h"
-#include "comm/SystemSerialPort.h"
+#include "link/Clock.h"
+#include "link/CommLink.h"
+#include "link/CommSettings.h"
+#include "link/PortDiscovery.h"
+#include "link/SystemSerialPort.h"
 #include "windows/MainWindow.h"
 
 #include <QApplication>

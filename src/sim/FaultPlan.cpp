@@ -1,6 +1,6 @@
 #include "FaultPlan.h"
 
-#include "comm/Frames.h"
+#include "protocol/Frames.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/Frames.h"
+#include "protocol/Frames.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
 #include "SimInverter.h"
 
-#include "comm/Frames.h"
+#include "protocol/Frames.h"
 #include "store/ParameterStore.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "SimModel.h"
 
-#include "app/Prompter.h"
+#include "interaction/Prompter.h"
 #include "catalog/Catalog.h"
-#include "catalog/ModelLoader.h"
-#include "comm/Frames.h"
+#include "store/ModelLoader.h"
+#include "protocol/Frames.h"
 #include "store/ParameterStore.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "SimOptions.h"
 
-#include "comm/Frames.h"
+#include "protocol/Frames.h"
 
 namespace tarvel::sim {
 

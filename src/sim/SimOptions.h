@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/SerialPort.h"
+#include "link/SerialPort.h"
 #include "FaultPlan.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/Frames.h"
+#include "protocol/Frames.h"
 
 namespace tarvel::sim {
 

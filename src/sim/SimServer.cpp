@@ -2,7 +2,7 @@
 
 #include "SimState.h"
 
-#include "comm/PosixSerialPort.h"
+#include "link/PosixSerialPort.h"
 
 #include <algorithm>
 #include <cerrno>

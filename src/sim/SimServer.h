@@ -4,7 +4,7 @@
 #include "SimFrames.h"
 #include "SimInverter.h"
 
-#include "comm/SerialPort.h"
+#include "link/SerialPort.h"
 
 #include <QMap>
 #include <QString>

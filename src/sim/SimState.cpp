@@ -1,6 +1,6 @@
 #include "SimState.h"
 
-#include "comm/Frames.h"
+#include "protocol/Frames.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -8,10 +8,10 @@
 #include "SimServer.h"
 #include "SimState.h"
 
-#include "comm/Clock.h"
-#include "comm/PosixSerialPort.h"
-#include "comm/PtyPair.h"
-#include "comm/PtySerialPort.h"
+#include "link/Clock.h"
+#include "link/PosixSerialPort.h"
+#include "link/PtyPair.h"
+#include "link/PtySerialPort.h"
 
 #include <QCoreApplication>
 #include <QDir>

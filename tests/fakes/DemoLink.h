@@ -10,9 +10,9 @@
 //   link.link.ComTransact(...);
 
 #include "app/AppContext.h"
-#include "comm/Clock.h"
-#include "comm/CommLink.h"
-#include "comm/SystemSerialPort.h"
+#include "link/Clock.h"
+#include "link/CommLink.h"
+#include "link/SystemSerialPort.h"
 
 namespace tarvel::test {
 

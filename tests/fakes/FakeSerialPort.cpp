@@ -1,6 +1,6 @@
 #include "FakeSerialPort.h"
 
-#include "comm/Frames.h"
+#include "protocol/Frames.h"
 
 namespace tarvel::test {
 

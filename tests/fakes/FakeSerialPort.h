@@ -21,7 +21,7 @@
 //   "rts on", "write 2F 52 FE 08 87", "read 2F 52 ...", "rts off", "close".
 
 #include "ManualClock.h"
-#include "comm/SerialPort.h"
+#include "link/SerialPort.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/Clock.h"
+#include "link/Clock.h"
 
 #include <vector>
 

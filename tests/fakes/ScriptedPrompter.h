@@ -12,7 +12,7 @@
 // A question the script did not expect, or an expected one that never came,
 // fails the test when the prompter is destroyed.
 
-#include "app/Prompter.h"
+#include "interaction/Prompter.h"
 
 #include <QStringList>
 

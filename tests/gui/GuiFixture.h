@@ -16,7 +16,7 @@
 #include "app/ModelChoice.h"
 #include "app/StartupSequence.h"
 #include "catalog/Catalog.h"
-#include "comm/CommLink.h"
+#include "link/CommLink.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 
 #include "app/ModelChoice.h"
 #include "app/StartupSequence.h"
-#include "app/TransferCommands.h"
+#include "jobs/TransferCommands.h"
 #include "catalog/Catalog.h"
-#include "comm/Clock.h"
-#include "comm/CommLink.h"
-#include "comm/SystemSerialPort.h"
+#include "link/Clock.h"
+#include "link/CommLink.h"
+#include "link/SystemSerialPort.h"
 #include "store/ValueEncoding.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "SimProcess.h"
 #include "TestPaths.h"
 
-#include "comm/Clock.h"
-#include "comm/CommLink.h"
-#include "comm/Frames.h"
-#include "comm/PtyPair.h"
-#include "comm/SystemSerialPort.h"
+#include "link/Clock.h"
+#include "link/CommLink.h"
+#include "protocol/Frames.h"
+#include "link/PtyPair.h"
+#include "link/SystemSerialPort.h"
 #include "store/ParameterStore.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 
 #include "app/ModelChoice.h"
 #include "app/StartupSequence.h"
-#include "comm/Clock.h"
-#include "comm/CommLink.h"
-#include "comm/SystemSerialPort.h"
+#include "link/Clock.h"
+#include "link/CommLink.h"
+#include "link/SystemSerialPort.h"
 #include "store/ValueEncoding.h"
 
 #include <gtest/gtest.h>

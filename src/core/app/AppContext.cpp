@@ -31,11 +31,11 @@ QString AppContext::settingsPathFor(const QString& programDir)
 }
 
 AppContext::AppContext(const QString& programDir, Prompter& p)
-    : prompter(p), m_programDir(programDir)
+    : Workspace(p)
 {
+    paths.programDir = programDir;
     m_settingsFile = settingsPathFor(programDir);
     reloadSettings();
-    paths.programDir = programDir;
     paths.langDir = programDir + QStringLiteral("/lng");
 }
 

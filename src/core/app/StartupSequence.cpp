@@ -1,6 +1,6 @@
 #include "app/StartupSequence.h"
 
-#include "app/Messenger.h"
+#include "interaction/Messenger.h"
 
 #include <QElapsedTimer>
 
@@ -18,7 +18,7 @@ LoadOutcome LoadSelectedModel(AppContext& ctx)
 {
     QElapsedTimer timer;
     timer.start();
-    ModelLoadContext load{ctx.paths, ctx.store, ctx.prompter, ctx.codec, IniFile(ctx.codec), ModelSetup()};
+    ModelLoadContext load{ctx.paths, ctx.store, ctx.prompter(), ctx.codec, IniFile(ctx.codec), ModelSetup()};
     ctx.store.clearModel();
     if (!LoadLanguageMessages(load) || !LoadDefinitions(load) || !LoadCapacityDefaults(load)) {
         ctx.StartupFailed = true;
@@ -30,7 +30,7 @@ LoadOutcome LoadSelectedModel(AppContext& ctx)
     ctx.selection.type = ctx.paths.type;
     ctx.selection.cpu = ctx.paths.cpu;
     ctx.selection.capacity = ctx.paths.capacity;
-    const Messenger messenger(ctx.prompter, ctx.store.messages);
+    const Messenger messenger(ctx.prompter(), ctx.store.messages);
     if (ctx.store.InitValueTable(&messenger) != InitResult::Ok)
         return LoadOutcome::ChooseAgain;
     ctx.store.ShownLastIndex = ctx.store.NormalLastIndex;

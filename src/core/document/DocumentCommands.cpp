@@ -1,8 +1,6 @@
 #include "document/DocumentCommands.h"
 
-#include "app/Messenger.h"
-#include "app/ModelChoice.h"
-#include "app/StartupSequence.h"
+#include "interaction/Messenger.h"
 #include "document/ParameterFile.h"
 #include "store/TableRowText.h"
 
@@ -10,7 +8,7 @@
 
 namespace tarvel {
 
-QStringList TableCsvLines(const AppContext& ctx, TableView view)
+QStringList TableCsvLines(const Workspace& ctx, TableView view)
 {
     const QString sep = ctx.DecimalComma ? QStringLiteral(";") : QStringLiteral(",");
     QStringList lines;
@@ -20,20 +18,20 @@ QStringList TableCsvLines(const AppContext& ctx, TableView view)
     return lines;
 }
 
-WriteResult ExportTableCsv(const AppContext& ctx, const QString& path, TableView view)
+WriteResult ExportTableCsv(const Workspace& ctx, const QString& path, TableView view)
 {
     return writeTextLines(path, TableCsvLines(ctx, view), ctx.codec);
 }
 
-bool SaveDocument(AppContext& ctx, bool changedOnly)
+bool SaveDocument(Workspace& ctx, bool changedOnly)
 {
     if (!ctx.document.hasFile()) {
-        ctx.prompter.tell(QString(), ctx.store.messages.text(15), MessageIcon::None);
+        ctx.prompter().tell(QString(), ctx.store.messages.text(15), MessageIcon::None);
         return false;
     }
     const WriteResult r = WriteParameterFile(ctx, ctx.document.path(), changedOnly);
     if (!r.ok)
-        ctx.prompter.tell(ctx.store.messages.caption(), r.error, MessageIcon::Stop);
+        ctx.prompter().tell(ctx.store.messages.caption(), r.error, MessageIcon::Stop);
     return r.ok;
 }
 
@@ -56,7 +54,7 @@ SaveAsTarget ResolveSaveAsName(const QString& chosenPath, int filterIndex)
     return t;
 }
 
-bool SaveDocumentAs(AppContext& ctx, const QString& chosenPath, int filterIndex, bool changedOnly, TableView view)
+bool SaveDocumentAs(Workspace& ctx, const QString& chosenPath, int filterIndex, bool changedOnly, TableView view)
 {
     if (QFileInfo(chosenPath).fileName().isEmpty())
         return false;
@@ -67,7 +65,7 @@ bool SaveDocumentAs(AppContext& ctx, const QString& chosenPath, int filterIndex,
     const WriteResult r = target.csv ? ExportTableCsv(ctx, target.path, view)
                                      : WriteParameterFile(ctx, target.path, changedOnly);
     if (!r.ok) {
-        ctx.prompter.tell(ctx.store.messages.caption(), r.error, MessageIcon::Stop);
+        ctx.prompter().tell(ctx.store.messages.caption(), r.error, MessageIcon::Stop);
         return false;
     }
     if (!target.csv) {
@@ -79,65 +77,5 @@ bool SaveDocumentAs(AppContext& ctx, const QString& chosenPath, int filterIndex,
     return true;
 }
 
-StartFileOutcome StartWithFile(AppContext& ctx, const QString& path)
-{
-    const QString dataIncorrect = QStringLiteral("Data is incorrect.");
-    const QFileInfo info(path);
-    ctx.folders.openFolder = info.absolutePath();
-    ctx.folders.openFile = info.fileName();
-    const QStringList languages = ctx.languages();
-    if (!info.fileName().right(4).toUpper().endsWith(QLatin1String(".KVD"))) {
-        ctx.prompter.tell(QStringLiteral("Confirmation (File-type error)"), dataIncorrect);
-        ctx.StartupFailed = true;
-        return StartFileOutcome::Failed;
-    }
-    const TextReadResult read = readTextLines(path, ctx.codec);
-    const ParameterFileHeader h = ParameterFileHeader::parse(read.lines);
-    if (!read.ok || h.variant != ParameterFileHeader::V3) {
-        ctx.prompter.tell(QStringLiteral("Confirmation (Data error)"), dataIncorrect);
-        ctx.StartupFailed = true;
-        return StartFileOutcome::Failed;
-    }
-    if (!languages.contains(h.language)) {
-        ctx.prompter.tell(QStringLiteral("Confirmation (Language error)"), dataIncorrect);
-        ctx.StartupFailed = true;
-        return StartFileOutcome::Failed;
-    }
-
-    const ModelChoiceResult choice = ChooseModelByName(ctx, Catalog::load(ctx.catalogFile(), ctx.codec), h.language,
-                                                       h.type, h.cpu, h.capacity);
-    ModelSelection s = choice.selection;
-    if (!choice.ok) {
-        // Names the catalogue does not know: loading asks for the files.
-        s = ModelSelection();
-        s.language = h.language;
-        s.languageIndex = int(languages.indexOf(h.language));
-        s.type = h.type;
-        s.capacity = h.capacity;
-        s.cpu = h.cpu;
-    }
-    ctx.applySelection(s);
-    ctx.settings.writeInteger(QStringLiteral("Default"), QStringLiteral("LangNo"), s.languageIndex);
-    ctx.saveSettings();
-
-    if (LoadSelectedModel(ctx) != LoadOutcome::Loaded) {
-        ctx.StartupFailed = true;
-        return StartFileOutcome::Failed;
-    }
-    ctx.folders.saveFolder = ctx.programDir();
-    ctx.folders.monitorFolder = ctx.programDir();
-    ctx.folders.saveFile.clear();
-    ctx.folders.monitorFile.clear();
-    ctx.document.comment = h.comment;
-    ctx.BlindMode = h.blindMode;
-    ctx.BlindCount = h.blindCount;
-    if (!ApplyStartFileLines(ctx, read.lines, h))
-        return StartFileOutcome::LoadedPartly;
-    ctx.title = DocumentTitle(ctx, info.fileName(), QStringLiteral(" (") + h.type + h.capacity + QLatin1Char(')'));
-    ctx.document.folder = info.absolutePath();
-    ctx.document.fileName = info.fileName();
-    ctx.saveEnabled = true;
-    return StartFileOutcome::Loaded;
-}
 
 } // namespace tarvel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppContext.h"
+#include "document/Workspace.h"
 #include "store/TableViewRows.h"
 #include "text/TextFile.h"
 
@@ -8,11 +8,11 @@ namespace tarvel {
 
 // The CSV export: header and rows of the table as it shows them, ";" between
 // fields in a language with a decimal comma, else ",".
-QStringList TableCsvLines(const AppContext& ctx, TableView view);
-WriteResult ExportTableCsv(const AppContext& ctx, const QString& path, TableView view);
+QStringList TableCsvLines(const Workspace& ctx, TableView view);
+WriteResult ExportTableCsv(const Workspace& ctx, const QString& path, TableView view);
 
 // "Save": message 15 without a file; a failed write is reported and changes nothing.
-bool SaveDocument(AppContext& ctx, bool changedOnly);
+bool SaveDocument(Workspace& ctx, bool changedOnly);
 
 struct SaveAsTarget {
     QString path;
@@ -23,11 +23,6 @@ int PreferredSaveFilter(const QString& lastSaveFile);
 // The extension rule: ".kvd" and ".csv" names stay, others get the chosen filter's extension.
 SaveAsTarget ResolveSaveAsName(const QString& chosenPath, int filterIndex);
 // "Save As" after the dialog: CSV export or parameter file, with the document's new name.
-bool SaveDocumentAs(AppContext& ctx, const QString& chosenPath, int filterIndex, bool changedOnly, TableView view);
-
-// A start with a parameter file: the file names the model and language.
-// Sets StartupFailed when the program must end.
-enum class StartFileOutcome { Loaded, LoadedPartly, Failed };
-StartFileOutcome StartWithFile(AppContext& ctx, const QString& path);
+bool SaveDocumentAs(Workspace& ctx, const QString& chosenPath, int filterIndex, bool changedOnly, TableView view);
 
 } // namespace tarvel

@@ -1,6 +1,6 @@
 #include "document/ParameterFile.h"
 
-#include "app/Messenger.h"
+#include "interaction/Messenger.h"
 #include "catalog/SplitCsvLine.h"
 #include "store/ValueEncoding.h"
 
@@ -124,18 +124,18 @@ ParameterFileHeader ParameterFileHeader::parse(const QStringList& lines)
     return h;
 }
 
-QString DocumentTitle(const AppContext& ctx, const QString& fileName, const QString& suffix)
+QString DocumentTitle(const Workspace& ctx, const QString& fileName, const QString& suffix)
 {
     return TitleText(ctx.selection) + QLatin1Char(' ') + ctx.store.messages.text(1) + fileName + suffix;
 }
 
-LoadFileResult LoadParameterFile(AppContext& ctx, const QString& path)
+LoadFileResult LoadParameterFile(Workspace& ctx, const QString& path)
 {
     ParameterStore& store = ctx.store;
-    const Messenger messenger(ctx.prompter, store.messages);
+    const Messenger messenger(ctx.prompter(), store.messages);
     const TextContent read = readTextFile(path, ctx.codec);
     if (!read.ok) {
-        ctx.prompter.tell(store.messages.caption(), read.error, MessageIcon::Stop);
+        ctx.prompter().tell(store.messages.caption(), read.error, MessageIcon::Stop);
         return LoadFileResult::Refused;
     }
     const QList<QStringView> lines = textLineViews(read.text);
@@ -148,13 +148,13 @@ LoadFileResult LoadParameterFile(AppContext& ctx, const QString& path)
         + (h.variant == ParameterFileHeader::V3 ? QStringLiteral(" (") + h.cpu + QStringLiteral(") ") : QStringLiteral(" "));
     const MessageList& m = store.messages;
     if (h.type != ctx.selection.type) {
-        ctx.prompter.ask({m.caption(), m.text(9) + QLatin1Char('\n') + fileModel + m.text(86), MessageIcon::Warning,
+        ctx.prompter().ask({m.caption(), m.text(9) + QLatin1Char('\n') + fileModel + m.text(86), MessageIcon::Warning,
                           MessageButtons::Ok});
         return LoadFileResult::Refused;
     }
     bool skipCapacityValues = false;
     if (h.variant != ParameterFileHeader::V1 && h.capacity != ctx.selection.capacity) {
-        const Answer a = ctx.prompter.ask(
+        const Answer a = ctx.prompter().ask(
             {m.caption(),
              m.text(10) + QStringLiteral("\n* ") + fileModel + m.text(87) + QStringLiteral("\n\n") + m.text(11)
                  + QLatin1Char('\n') + m.text(12) + QLatin1Char('\n') + m.text(13),
@@ -164,7 +164,7 @@ LoadFileResult LoadParameterFile(AppContext& ctx, const QString& path)
         skipCapacityValues = a == Answer::No;
     }
     if (h.variant == ParameterFileHeader::V3 && h.cpu != ctx.selection.cpu) {
-        const Answer a = ctx.prompter.ask({m.caption(), m.text(14) + QStringLiteral("\n* ") + fileModel + m.text(87),
+        const Answer a = ctx.prompter().ask({m.caption(), m.text(14) + QStringLiteral("\n* ") + fileModel + m.text(87),
                                            MessageIcon::Warning, MessageButtons::OkCancel});
         if (a != Answer::Ok)
             return LoadFileResult::Refused;
@@ -196,7 +196,7 @@ LoadFileResult LoadParameterFile(AppContext& ctx, const QString& path)
             const QString number = fields.at(0).toString();
             const QString what = index < 0 ? m.text(80) + QLatin1Char(' ') + number
                                            : number + QStringLiteral(": \"") + (fields.size() >= 2 ? fields.at(1).toString() : QString()) + QLatin1Char('"');
-            const Answer a = ctx.prompter.ask({m.caption(),
+            const Answer a = ctx.prompter().ask({m.caption(),
                                                m.text(67) + QLatin1Char('\n') + what + QStringLiteral("\n\n") + m.text(81)
                                                    + QLatin1Char('\n') + m.text(82),
                                                MessageIcon::Warning, MessageButtons::OkCancel});
@@ -215,7 +215,7 @@ LoadFileResult LoadParameterFile(AppContext& ctx, const QString& path)
     return LoadFileResult::Loaded;
 }
 
-bool ApplyStartFileLines(AppContext& ctx, const QStringList& lines, const ParameterFileHeader& header)
+bool ApplyStartFileLines(Workspace& ctx, const QStringList& lines, const ParameterFileHeader& header)
 {
     ParameterStore& store = ctx.store;
     const int end = int(qMin<qsizetype>(lines.size(), kMaxFileLines));
@@ -225,7 +225,7 @@ bool ApplyStartFileLines(AppContext& ctx, const QStringList& lines, const Parame
         bool valueOk = false;
         const double value = fields.size() >= 2 ? fieldNumber(fields.at(1), &valueOk) : 0.0;
         if (index < 0 || !valueOk) {
-            Messenger(ctx.prompter, store.messages).show(67);
+            Messenger(ctx.prompter(), store.messages).show(67);
             return false;
         }
         applyLine(store, index, fields, value);
@@ -233,7 +233,7 @@ bool ApplyStartFileLines(AppContext& ctx, const QStringList& lines, const Parame
     return true;
 }
 
-QByteArray ParameterFileBytes(const AppContext& ctx, bool changedOnly)
+QByteArray ParameterFileBytes(const Workspace& ctx, bool changedOnly)
 {
     const ParameterStore& store = ctx.store;
     const SingleByteCodec& codec = ctx.codec;
@@ -262,7 +262,7 @@ QByteArray ParameterFileBytes(const AppContext& ctx, bool changedOnly)
     return out;
 }
 
-WriteResult WriteParameterFile(const AppContext& ctx, const QString& path, bool changedOnly)
+WriteResult WriteParameterFile(const Workspace& ctx, const QString& path, bool changedOnly)
 {
     return writeFileAtomically(path, ParameterFileBytes(ctx, changedOnly));
 }

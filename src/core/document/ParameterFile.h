@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppContext.h"
+#include "document/Workspace.h"
 #include "text/TextFile.h"
 
 namespace tarvel {
@@ -26,18 +26,18 @@ enum class LoadFileResult {
 
 // Reads a parameter file into the value table, asking what the user wants when
 // its capacity, CPU version or a parameter does not fit the model.
-LoadFileResult LoadParameterFile(AppContext& ctx, const QString& path);
+LoadFileResult LoadParameterFile(Workspace& ctx, const QString& path);
 
 // Applies the parameter lines of a file given at start; false when a line
 // named a parameter the model lacks (the values before it stay).
-bool ApplyStartFileLines(AppContext& ctx, const QStringList& lines, const ParameterFileHeader& header);
+bool ApplyStartFileLines(Workspace& ctx, const QStringList& lines, const ParameterFileHeader& header);
 
 // The bytes WriteParameterFile writes.
-QByteArray ParameterFileBytes(const AppContext& ctx, bool changedOnly);
+QByteArray ParameterFileBytes(const Workspace& ctx, bool changedOnly);
 // Writes the "###" format whole (temporary file, then rename).
-WriteResult WriteParameterFile(const AppContext& ctx, const QString& path, bool changedOnly);
+WriteResult WriteParameterFile(const Workspace& ctx, const QString& path, bool changedOnly);
 
 // "Tarvel RVE40-2S0004 (CPU Ver.1.00) <message 1><file> (<file type><file capacity>)"
-QString DocumentTitle(const AppContext& ctx, const QString& fileName, const QString& suffix = QString());
+QString DocumentTitle(const Workspace& ctx, const QString& fileName, const QString& suffix = QString());
 
 } // namespace tarvel

@@ -1,6 +1,6 @@
 #include "store/ParameterStore.h"
 
-#include "app/Messenger.h"
+#include "interaction/Messenger.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/MessageList.h"
+#include "interaction/MessageList.h"
 #include "store/ParameterRows.h"
 
 #include <QHash>

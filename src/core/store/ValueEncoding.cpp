@@ -1,6 +1,6 @@
 #include "store/ValueEncoding.h"
 
-#include "app/Messenger.h"
+#include "interaction/Messenger.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "table/CellLook.h"
 
-#include "app/EnvironmentOptions.h"
+#include "settings/EnvironmentOptions.h"
 #include "store/ParameterRows.h"
 
 namespace tarvel {

@@ -1,7 +1,7 @@
 #include "table/TableEditor.h"
 
-#include "app/AppContext.h"
-#include "comm/CommLink.h"
+#include "document/Workspace.h"
+#include "link/CommLink.h"
 #include "store/TableRowText.h"
 #include "store/ValueEncoding.h"
 
@@ -18,8 +18,8 @@ bool isLimitReference(const ParaDatRow& d)
 
 } // namespace
 
-TableEditor::TableEditor(AppContext& app, QObject* parent)
-    : QObject(parent), m_app(app), m_messenger(app.prompter, app.store.messages)
+TableEditor::TableEditor(Workspace& app, QObject* parent)
+    : QObject(parent), m_app(app), m_messenger(app.prompter(), app.store.messages)
 {
     readUndoMax();
     m_lastStates = actionStates();

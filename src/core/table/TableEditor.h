@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Messenger.h"
+#include "interaction/Messenger.h"
 #include "store/TableViewRows.h"
 #include "table/GridSelection.h"
 #include "table/SearchList.h"
@@ -11,7 +11,7 @@
 
 namespace tarvel {
 
-class AppContext;
+class Workspace;
 class CommLink;
 
 // Enabled and checked states of the table's commands, mirrored by the main window.
@@ -48,9 +48,9 @@ public:
     static constexpr int kValueColumn = 3;
     static constexpr int kMaxTyped = 12;
 
-    explicit TableEditor(AppContext& app, QObject* parent = nullptr);
+    explicit TableEditor(Workspace& app, QObject* parent = nullptr);
 
-    AppContext& app() const { return m_app; }
+    Workspace& app() const { return m_app; }
     // The inverter link for the transfers; none: transfers do nothing.
     void setLink(CommLink* link) { m_link = link; }
     CommLink* link() const { return m_link; }
@@ -175,7 +175,7 @@ private:
     // The link for a selected transfer: false (message 3 when the link check fails) if there is none.
     bool transferLinkReady();
 
-    AppContext& m_app;
+    Workspace& m_app;
     Messenger m_messenger;
     CommLink* m_link = nullptr;
     bool m_commandsLocked = false;

@@ -1,7 +1,7 @@
 // Select, the marks and the commands that act on marked rows or on the window.
 #include "table/TableEditor.h"
 
-#include "app/AppContext.h"
+#include "document/Workspace.h"
 #include "document/ParameterFile.h"
 #include "store/TableRowText.h"
 #include "store/ValueEncoding.h"

@@ -1,8 +1,8 @@
 // Selected Parameter Import and Export: one transaction per parameter, in table order.
 #include "table/TableEditor.h"
 
-#include "app/AppContext.h"
-#include "comm/CommLink.h"
+#include "document/Workspace.h"
+#include "link/CommLink.h"
 #include "store/ValueEncoding.h"
 
 namespace tarvel {

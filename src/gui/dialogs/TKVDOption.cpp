@@ -2,8 +2,8 @@
 
 #include "app/AppContext.h"
 #include "app/FileTypeRegistration.h"
-#include "app/Messenger.h"
-#include "comm/CommLink.h"
+#include "interaction/Messenger.h"
+#include "link/CommLink.h"
 #include "widgets/ColorSample.h"
 #include "widgets/FieldCheckFilter.h"
 #include "widgets/UpDown.h"
@@ -498,7 +498,7 @@ bool TKVDOption::checkEntry(Entry e)
         m_upDowns.value(e)->setPosition(r.value);
     }
     m_invalidEntry = true;
-    Messenger(m_app.prompter, m_app.store.messages).show(r.message(), MessageIcon::Stop);
+    Messenger(m_app.prompter(), m_app.store.messages).show(r.message(), MessageIcon::Stop);
     // The entry may sit on a page not shown: bring it up so the focus can reach it.
     for (int i = 0; i < m_pages->count(); ++i)
         if (m_pages->widget(i)->isAncestorOf(edit))

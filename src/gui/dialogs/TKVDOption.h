@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EnvironmentOptions.h"
+#include "settings/EnvironmentOptions.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "dialogs/TRSset.h"
 
 #include "app/AppContext.h"
-#include "app/EnvironmentOptions.h"
-#include "app/Messenger.h"
-#include "comm/CommLink.h"
+#include "settings/EnvironmentOptions.h"
+#include "interaction/Messenger.h"
+#include "link/CommLink.h"
 #include "widgets/FieldCheckFilter.h"
 #include "widgets/UpDown.h"
 
@@ -270,7 +270,7 @@ void TRSset::updatePortDevice()
 
 bool TRSset::failField(QWidget* field, int message)
 {
-    Messenger(m_app.prompter, m_app.store.messages).show(message, MessageIcon::Stop);
+    Messenger(m_app.prompter(), m_app.store.messages).show(message, MessageIcon::Stop);
     // The check runs even on a disabled entry; only an enabled one can take the focus back.
     if (field->isEnabled())
         field->setFocus(Qt::OtherFocusReason);

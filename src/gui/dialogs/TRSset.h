@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/CommSettings.h"
+#include "link/CommSettings.h"
 
 #include <QDialog>
 

@@ -19,7 +19,7 @@ void ParameterCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int p = m_editor.paramOfRow(index.row());
     if (p < 0)
         return;
-    const AppContext& app = m_editor.app();
+    const Workspace& app = m_editor.app();
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     static const ParaDatRow noDefinition;
     static const UParaRow noMarks;

@@ -62,7 +62,7 @@ QVariant ParameterTableModel::data(const QModelIndex& index, int role) const
     case Qt::FontRole: {
         if (!m_editor.rowIsCurrent(index.row()))
             return {};
-        const AppContext& app = m_editor.app();
+        const Workspace& app = m_editor.app();
         const CellLook look =
             DataCellLook(app.store.paraDat(p), app.store.uPara(p), index.column(), false, app.options);
         if (role == Qt::FontRole) {

@@ -447,7 +447,7 @@ void TParameter::PopParaHelpClick()
         return;
     const QString file = m_editor.ParamHelpFile();
     if (file.isEmpty()) {
-        Messenger(m_app.prompter, m_app.store.messages).show(39);
+        Messenger(m_app.prompter(), m_app.store.messages).show(39);
         return;
     }
     QUrl url = QUrl::fromLocalFile(file);

@@ -2,17 +2,18 @@
 
 #include "GuiPrompter.h"
 #include "app/AppContext.h"
-#include "app/Messenger.h"
+#include "interaction/Messenger.h"
 #include "app/StartupSequence.h"
-#include "app/TransferCommands.h"
+#include "jobs/TransferCommands.h"
 #include "catalog/Catalog.h"
 #include "catalog/MainWindowCaptions.h"
-#include "comm/CommLink.h"
-#include "comm/PortDiscovery.h"
+#include "link/CommLink.h"
+#include "link/PortDiscovery.h"
 #include "dialogs/AboutBox.h"
 #include "dialogs/TKVDOption.h"
 #include "dialogs/TRSset.h"
 #include "document/DocumentCommands.h"
+#include "app/StartWithFile.h"
 #include "document/ParameterFile.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ToolIcons.h"
@@ -509,7 +510,7 @@ void MainWindow::notYetAvailable(const QString& command)
 {
     QString name = command;
     name.remove(QLatin1Char('&'));
-    m_app.prompter.tell(m_app.store.messages.caption(),
+    m_app.prompter().tell(m_app.store.messages.caption(),
                         QStringLiteral("\"%1\" is not yet available in this version of Tarvel.").arg(name),
                         MessageIcon::Information);
 }
@@ -600,7 +601,7 @@ void MainWindow::ParaOpenClick()
     request.caption = action(QStringLiteral("ParaOpen"))->text().remove(QLatin1Char('&'));
     request.folder = m_app.folders.openFolder;
     request.filter = mainCaption(m_app.language, "OpenFile1");
-    const std::optional<QString> path = m_app.prompter.chooseOpenFile(request);
+    const std::optional<QString> path = m_app.prompter().chooseOpenFile(request);
     if (!path || QFileInfo(*path).fileName().isEmpty())
         return;
     const QFileInfo info(*path);
@@ -694,7 +695,7 @@ void MainWindow::PopParaHelp2Click()
 void MainWindow::MonInvInfoClick()
 {
     if (!m_link.CheckComLink()) {
-        Messenger(m_app.prompter, m_app.store.messages).show(3);
+        Messenger(m_app.prompter(), m_app.store.messages).show(3);
         return;
     }
     notYetAvailable(action(QStringLiteral("MonInvInfo"))->text());
@@ -721,7 +722,7 @@ void MainWindow::MMItoolsHelpClick()
     const QString help = m_app.paths.helpFile();
     if (QFileInfo::exists(help) && QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
         return;
-    m_app.prompter.tell(m_app.store.messages.caption(), QStringLiteral("The help file was not found:\n") + help,
+    m_app.prompter().tell(m_app.store.messages.caption(), QStringLiteral("The help file was not found:\n") + help,
                         MessageIcon::Information);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/LinkDetector.h"
+#include "jobs/LinkDetector.h"
 #include "windows/BufferTableWindow.h"
 #include "windows/TableCommands.h"
 

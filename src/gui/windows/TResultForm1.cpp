@@ -87,7 +87,7 @@ QString TResultForm1::writeTo(const QString& path)
     const WriteResult w = writeTextLines(path, m_result.ResultDisp, m_app.codec);
     QApplication::restoreOverrideCursor();
     if (!w.ok) {
-        m_app.prompter.tell(m_app.store.messages.caption(), w.error, MessageIcon::Warning);
+        m_app.prompter().tell(m_app.store.messages.caption(), w.error, MessageIcon::Warning);
         return {};
     }
     m_status->setText(path);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppContext.h"
-#include "comm/batch/TransferResult.h"
+#include "jobs/TransferResult.h"
 
 #include <QDateTime>
 #include <QDialog>

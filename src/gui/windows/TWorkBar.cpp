@@ -1,6 +1,6 @@
 #include "windows/TWorkBar.h"
 
-#include "comm/batch/BatchTransfer.h"
+#include "jobs/BatchTransfer.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -36,7 +36,7 @@ void TransferWindows::saveResult(const TransferResult& result)
 {
     const WriteResult w = SaveResultAutomatically(m_app, result, QDateTime::currentDateTime());
     if (!w.ok)
-        m_app.prompter.tell(m_app.store.messages.caption(), w.error, MessageIcon::Warning);
+        m_app.prompter().tell(m_app.store.messages.caption(), w.error, MessageIcon::Warning);
 }
 
 void TransferWindows::batchProgress(int percent)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/TransferCommands.h"
+#include "app/AppContext.h"
+#include "jobs/TransferCommands.h"
 
 #include <functional>
 

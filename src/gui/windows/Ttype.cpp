@@ -1,8 +1,9 @@
 #include "windows/Ttype.h"
 
 #include "app/AppContext.h"
+#include "app/StartWindowSteps.h"
 #include "catalog/Catalog.h"
-#include "comm/CommLink.h"
+#include "link/CommLink.h"
 #include "widgets/InverterPicture.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/LinkDetector.h"
-#include "comm/StartSelection.h"
+#include "jobs/LinkDetector.h"
+#include "jobs/StartSelection.h"
 
 #include <QDialog>
 

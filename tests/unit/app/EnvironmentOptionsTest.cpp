@@ -1,4 +1,4 @@
-#include "app/EnvironmentOptions.h"
+#include "settings/EnvironmentOptions.h"
 
 #include "settings/IniFile.h"
 

@@ -1,4 +1,4 @@
-#include "catalog/ModelLoader.h"
+#include "store/ModelLoader.h"
 
 #include "MiniModel.h"
 #include "ScriptedPrompter.h"

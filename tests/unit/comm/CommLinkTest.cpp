@@ -2,7 +2,7 @@
 #include "ManualClock.h"
 #include "ReplyBytes.h"
 #include "ScriptedPrompter.h"
-#include "comm/CommLink.h"
+#include "link/CommLink.h"
 #include "store/ParameterStore.h"
 
 #include <gtest/gtest.h>

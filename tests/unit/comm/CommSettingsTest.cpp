@@ -1,4 +1,4 @@
-#include "comm/CommSettings.h"
+#include "link/CommSettings.h"
 #include "settings/IniFile.h"
 
 #include <gtest/gtest.h>

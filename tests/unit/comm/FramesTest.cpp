@@ -1,4 +1,4 @@
-#include "comm/Frames.h"
+#include "protocol/Frames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "FakeInverter.h"
 #include "ScriptedPrompter.h"
 #include "catalog/Catalog.h"
-#include "comm/CommLink.h"
-#include "comm/InverterIdentity.h"
+#include "link/CommLink.h"
+#include "jobs/InverterIdentity.h"
 #include "settings/IniFile.h"
 #include "store/ParameterStore.h"
 

@@ -3,9 +3,9 @@
 #include "ScriptedPrompter.h"
 #include "app/AppContext.h"
 #include "catalog/Catalog.h"
-#include "comm/CommLink.h"
-#include "comm/LinkDetector.h"
-#include "comm/StartSelection.h"
+#include "link/CommLink.h"
+#include "app/StartWindowSteps.h"
+#include "jobs/StartSelection.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // Test-side frame helpers: checksummed byte strings and well-formed replies
 // written out field by field, independent of the parser under test.
 
-#include "comm/Frames.h"
+#include "protocol/Frames.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,5 @@
 #include "document/DocumentCommands.h"
+#include "app/StartWithFile.h"
 #include "document/ParameterFile.h"
 
 #include "DocumentFixture.h"

@@ -1,8 +1,8 @@
-#include "comm/PortDiscovery.h"
-#include "comm/PosixSerialPort.h"
-#include "comm/PtyPair.h"
-#include "comm/PtySerialPort.h"
-#include "comm/SystemSerialPort.h"
+#include "link/PortDiscovery.h"
+#include "link/PosixSerialPort.h"
+#include "link/PtyPair.h"
+#include "link/PtySerialPort.h"
+#include "link/SystemSerialPort.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "ScriptedPrompter.h"
 #include "StoreFixture.h"
-#include "app/Messenger.h"
+#include "interaction/Messenger.h"
 
 #include <gtest/gtest.h>
 

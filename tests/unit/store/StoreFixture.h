@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/ModelLoader.h"
+#include "store/ModelLoader.h"
 #include "store/ParameterStore.h"
 
 namespace tarvel::test {

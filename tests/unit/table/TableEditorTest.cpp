@@ -1,6 +1,6 @@
 #include "TableFixture.h"
 
-#include "app/EnvironmentOptions.h"
+#include "settings/EnvironmentOptions.h"
 #include "document/ParameterFile.h"
 #include "table/CellLook.h"
 

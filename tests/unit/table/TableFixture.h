@@ -11,7 +11,7 @@
 #include "ScriptedPrompter.h"
 
 #include "app/AppContext.h"
-#include "catalog/ModelLoader.h"
+#include "store/ModelLoader.h"
 #include "table/TableEditor.h"
 
 #include <QTemporaryDir>

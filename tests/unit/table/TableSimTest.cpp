@@ -9,9 +9,9 @@
 #include "app/ModelChoice.h"
 #include "app/StartupSequence.h"
 #include "catalog/Catalog.h"
-#include "comm/Clock.h"
-#include "comm/CommLink.h"
-#include "comm/SystemSerialPort.h"
+#include "link/Clock.h"
+#include "link/CommLink.h"
+#include "link/SystemSerialPort.h"
 #include "store/TableRowText.h"
 #include "table/TableEditor.h"
 

@@ -3,7 +3,7 @@
 
 #include "FakeSerialPort.h"
 #include "ManualClock.h"
-#include "comm/CommLink.h"
+#include "link/CommLink.h"
 
 #include <QHash>
 

@@ -1,0 +1,102 @@
+#include "app/StartWindowSteps.h"
+
+#include "app/AppContext.h"
+#include "catalog/Catalog.h"
+#include "link/CommSettings.h"
+#include "link/PortDiscovery.h"
+#include "settings/IniFile.h"
+
+namespace tarvel {
+
+namespace {
+
+int indexOrDefault(int value, int count, int def)
+{
+    return value >= 0 && value < count ? value : def;
+}
+
+} // namespace
+
+StartWindowResult PrepareStartWindow(AppContext& ctx, CommLink& link, StartSelection& lists, const Catalog& catalog,
+                                     const DeviceLister& listDevices)
+{
+    StartWindowResult r;
+    const IniFile& settings = ctx.settings;
+    const QString def = QStringLiteral("Default"), options = QStringLiteral("Options"), comms = QStringLiteral("Comms");
+    const int langNo = settings.readInteger(def, QStringLiteral("LangNo"), 0);
+    const int invType = settings.readInteger(def, QStringLiteral("InvType"), kNotChosen);
+    const int invForm = settings.readInteger(def, QStringLiteral("InvForm"), kNotChosen);
+    const int invCpu = settings.readInteger(def, QStringLiteral("InvCpu"), kNotChosen);
+    const int checkLang = settings.readInteger(options, QStringLiteral("CheckLang"), kNotChosen);
+    const int checkInv = settings.readInteger(options, QStringLiteral("CheckInv"), kNotChosen);
+    const int storedBaud = indexOrDefault(settings.readInteger(comms, QStringLiteral("Baudrate"), 3), 6, 3);
+    const int storedParity = indexOrDefault(settings.readInteger(comms, QStringLiteral("Parity"), 1), 3, 1);
+    const int storedProtocol = indexOrDefault(settings.readInteger(comms, QStringLiteral("Prtocol"), 0), 2, 0);
+
+    const QString general = QStringLiteral("General");
+    const QString noPortText =
+        ctx.language.readString(general, QStringLiteral("Message3"), QStringLiteral("Usable serial port is not found."));
+    const QString noPortCaption = ctx.language.readString(general, QStringLiteral("Message1"), QStringLiteral("Confirmation"));
+
+    r.languages = ctx.languages();
+    r.languageIndex = checkLang == 1 && langNo != kNotChosen ? indexOrDefault(langNo, int(r.languages.size()), 0) : 0;
+
+    if (checkInv == 1 && invType != kNotChosen && invForm != kNotChosen && invCpu != kNotChosen) {
+        lists.select(invType, invCpu, invForm);
+        return r;
+    }
+
+    r.detectionRan = true;
+    link.setPortDevices(MapPortEntries(settings, listDevices ? listDevices() : availableSerialDevices()));
+    LinkDetector detector(link, lists, catalog);
+    r.usablePorts = detector.ListPorts(ctx.prompter(), noPortText, noPortCaption);
+    IdentifiedModel model;
+    const LinkSearchResult search = r.usablePorts.isEmpty()
+        ? LinkSearchResult{}
+        : detector.SearchLink(settings, r.usablePorts, storedBaud, storedParity, storedProtocol);
+    if (search.found()) {
+        r.foundPort = search.portIndex;
+        r.baudIndex = search.baudIndex;
+        r.parityIndex = search.parityIndex;
+        r.protocol = search.protocol;
+        if (!detector.OpenDetectPort(r.usablePorts.at(r.foundPort), r.baudIndex, r.parityIndex)) {
+            lists.select(0, 0, 0);
+            return r;
+        }
+        model = detector.IdentifyConnectedModel(r.protocol);
+    }
+    lists.select(model.typeIndex, model.cpuIndex, model.capacityIndex);
+    return r;
+}
+ModelSelection StoreStartSelection(AppContext& ctx, const StartSelection& lists, const StartWindowResult& result)
+{
+    ModelSelection s;
+    s.languageIndex = result.languageIndex;
+    s.language = result.languages.value(result.languageIndex);
+    s.typeIndex = lists.typeIndex();
+    s.type = lists.typeName();
+    s.capacityIndex = lists.capacityIndex();
+    s.capacity = lists.capacityName();
+    s.cpuIndex = lists.cpuIndex();
+    s.cpu = lists.cpuName();
+    s.cpuNumber = lists.cpuNumber();
+    ctx.applySelection(s);
+
+    const QString def = QStringLiteral("Default");
+    ctx.settings.writeInteger(def, QStringLiteral("LangNo"), s.languageIndex);
+    ctx.settings.writeInteger(def, QStringLiteral("InvType"), s.typeIndex);
+    ctx.settings.writeInteger(def, QStringLiteral("InvForm"), s.capacityIndex);
+    ctx.settings.writeInteger(def, QStringLiteral("InvCpu"), s.cpuIndex);
+
+    if (result.detectionRan && !result.usablePorts.isEmpty()) {
+        const bool found = result.foundPort >= 0 && result.foundPort < result.usablePorts.size();
+        const QString port = result.usablePorts.at(found ? result.foundPort : 0);
+        const QString comms = QStringLiteral("Comms");
+        ctx.settings.writeInteger(comms, QStringLiteral("Prtocol"), result.protocol);
+        ctx.settings.writeInteger(comms, QStringLiteral("Commport"), ComPortIndex(port));
+        ctx.settings.writeInteger(comms, QStringLiteral("Baudrate"), result.baudIndex);
+        ctx.settings.writeInteger(comms, QStringLiteral("Parity"), result.parityIndex);
+    }
+    return s;
+}
+} // namespace tarvel

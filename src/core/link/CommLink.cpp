@@ -1,0 +1,318 @@
+#include "link/CommLink.h"
+
+#include "interaction/Messenger.h"
+#include "link/Clock.h"
+#include "link/SerialPort.h"
+#include "store/ParameterStore.h"
+
+#include <algorithm>
+
+namespace tarvel {
+
+namespace {
+
+// Failures after which the reply of the failed request has ended on the line.
+bool replyEnded(FrameError error)
+{
+    return error == FrameError::Checksum || error == FrameError::Exception;
+}
+
+} // namespace
+
+CommLink::CommLink(SerialPort& port, Clock& clock, ParameterStore& store, Prompter& prompter, QObject* parent)
+    : QObject(parent), m_port(port), m_clock(clock), m_store(store), m_prompter(prompter), m_indicator(clock)
+{
+}
+
+QString CommLink::deviceForPort(int portIndex) const
+{
+    return portIndex >= 0 && portIndex < m_portDevices.size() ? m_portDevices.at(portIndex) : QString();
+}
+
+bool CommLink::isPortOpen() const
+{
+    return m_port.isOpen();
+}
+
+void CommLink::closePort()
+{
+    if (m_port.isOpen())
+        m_port.close();
+    m_drainPending = false;
+}
+
+bool CommLink::canOpenDevice(const QString& device)
+{
+    closePort();
+    if (device.isEmpty() || !m_port.open(device))
+        return false;
+    m_port.close();
+    return true;
+}
+
+QStringList CommLink::portWarnings() const
+{
+    return m_port.warnings();
+}
+
+QString CommLink::portErrorString() const
+{
+    return m_port.errorString();
+}
+
+bool CommLink::OpenComPort()
+{
+    closePort();
+    m_deviceName = deviceForPort(m_settings.port);
+    bool ok = !m_deviceName.isEmpty() && m_port.open(m_deviceName);
+    if (ok) {
+        // A port whose line settings were refused stays open, as the driver left it.
+        ok = m_port.configure(m_settings.lineSettings());
+    }
+    if (!ok) {
+        Messenger(m_prompter, m_store.messages).show(2, MessageIcon::None);
+        m_indicator.showNoLink();
+        return true;
+    }
+    return false;
+}
+
+bool CommLink::CheckComLink()
+{
+    if (m_monitoringActive)
+        return false;
+    bool ok = false;
+    if (!OpenComPort()) {
+        transactComNo(QStringLiteral("0000"), QString(), QStringLiteral("R"));
+        ok = ComError == 0;
+    }
+    Q_EMIT SetInverterCommandsEnabled(ok);
+    Q_EMIT inverterInfoEnabled(ok);
+    return ok;
+}
+
+void CommLink::setMonitoringActive(bool active)
+{
+    m_monitoringActive = active;
+    Q_EMIT LockMainWhileMonitoring(active);
+}
+
+quint32 CommLink::fail(FrameError error)
+{
+    ComError = 1;
+    m_lastError = error;
+    m_indicator.exchangeFailed();
+    return 0;
+}
+
+quint32 CommLink::ComTransact(int row, const QString& valueText, const QString& command)
+{
+    if (!m_store.isValidIndex(row)) {
+        // No parameter, nothing to address; still an exchange that failed.
+        m_indicator.beginExchange();
+        ComError = 0;
+        return fail(FrameError::BadComNo);
+    }
+    const ParaDatRow& def = m_store.paraDat(row);
+    return transactRequest({def.ComNo, def.isLongValue(), valueText, command});
+}
+
+quint32 CommLink::transactRequest(const FrameRequest& request)
+{
+    m_indicator.beginExchange();
+    ComError = 0;
+    m_lastError = FrameError::None;
+
+    const Frame frame = BuildFrame(m_settings.linkProtocol(), request, m_settings.addressing());
+    if (!frame.isValid())
+        return fail(frame.error);
+    const bool modbus = frame.protocol == Protocol::Modbus;
+    const RawReply raw = exchange(frame, m_settings.timeoutMs, modbus ? m_settings.FrameGap() : 0);
+    if (raw.error != FrameError::None) {
+        if (raw.traffic)
+            armDrain(m_settings.timeoutMs, false);
+        return fail(raw.error);
+    }
+    const ReplyResult result = ParseReply(raw.bytes, frame);
+    if (!result.ok()) {
+        armDrain(m_settings.timeoutMs, replyEnded(result.error));
+        return fail(result.error);
+    }
+    return result.value;
+}
+
+quint32 CommLink::transactComNo(const QString& comNo, const QString& valueText, const QString& command)
+{
+    const int row = m_store.FindComNoRow(comNo);
+    if (row >= 0)
+        return ComTransact(row, valueText, command);
+    return transactRequest({comNo, false, valueText, command});
+}
+
+quint16 CommLink::identExchange(const Frame& frame, int timeoutMs, int frameGapMs, FrameError& error, bool settle)
+{
+    error = frame.error;
+    if (!frame.isValid())
+        return 0;
+    const RawReply raw = exchange(frame, timeoutMs, frameGapMs, settle);
+    error = raw.error;
+    if (error != FrameError::None) {
+        if (raw.traffic)
+            armDrain(timeoutMs, false);
+        return 0;
+    }
+    const ReplyResult result = ParseReply(raw.bytes, frame);
+    error = result.error;
+    if (!result.ok()) {
+        armDrain(timeoutMs, replyEnded(error));
+        return 0;
+    }
+    return quint16(result.value);
+}
+
+quint16 CommLink::ComTransactByNumber(const QString& comNo, const QString& valueText, bool modbus,
+                                      const QString& command)
+{
+    ComError = 0;
+    m_lastError = FrameError::None;
+    const Frame frame = BuildIdentFrame(modbus ? Protocol::Modbus : Protocol::Maker, comNo, valueText, command);
+    FrameError error;
+    const quint16 value = identExchange(frame, m_settings.timeoutMs, modbus ? m_settings.FrameGap() : 0, error);
+    if (error == FrameError::None)
+        return value;
+    ComError = 1;
+    m_lastError = error;
+    if (error == FrameError::WriteFailed || error == FrameError::PortClosed) {
+        m_prompter.tell(m_store.messages.caption(), QStringLiteral("Timeout Error (WriteFile)."), MessageIcon::None);
+        closePort();
+    }
+    return 0;
+}
+
+std::optional<DisplayData> CommLink::DisplayRead()
+{
+    m_indicator.showExchanging();
+    ComError = 0;
+    m_lastError = FrameError::None;
+    const Frame frame = BuildDisplayReadFrame(m_settings.linkProtocol(), m_settings.addressing());
+    const bool modbus = frame.protocol == Protocol::Modbus;
+    // The maker's display reply is long; it gets twice the time-out.
+    const int timeout = modbus ? m_settings.timeoutMs : 2 * m_settings.timeoutMs;
+    const RawReply raw = exchange(frame, timeout, modbus ? m_settings.FrameGap() : 0);
+    FrameError error = raw.error;
+    DisplayReply reply;
+    if (error == FrameError::None) {
+        reply = ParseDisplayReply(raw.bytes, frame);
+        error = reply.error;
+    }
+    if (error != FrameError::None) {
+        if (raw.traffic)
+            armDrain(timeout, replyEnded(error));
+        fail(error);
+        return std::nullopt;
+    }
+    m_indicator.showGood();
+    return reply.data;
+}
+
+bool CommLink::OpenDetectPort(const QString& device, int baudIndex, int parityIndex)
+{
+    closePort();
+    m_deviceName = device;
+    m_detectBaudIndex = baudIndex;
+    if (device.isEmpty() || !m_port.open(device))
+        return false;
+    LineSettings line;
+    line.baudRate = BaudRateForIndex(baudIndex);
+    line.dataBits = 8;
+    line.stopBits = 1;
+    line.parity = parityIndex == 0 ? Parity::None : parityIndex == 2 ? Parity::Odd : Parity::Even;
+    return m_port.configure(line);
+}
+
+CommLink::DetectResult CommLink::DetectTransact(const QString& comNo, const QString& valueText,
+                                                const QString& command, Protocol protocol, bool headerless)
+{
+    const Frame frame = BuildIdentFrame(protocol, comNo, valueText, command, headerless);
+    // The pause belongs to the line being probed, so it follows the probe's baud rate.
+    const int gap = protocol == Protocol::Modbus ? FrameGapForBaudIndex(m_detectBaudIndex) : 0;
+    FrameError error;
+    DetectResult result;
+    // The header-less probe only nudges a receiver back into step; its answer is
+    // never used, so it does not wait for the line to settle first.
+    result.value = identExchange(frame, kDetectTimeoutMs, gap, error, !headerless);
+    result.error = error != FrameError::None;
+    m_lastError = error;
+    return result;
+}
+
+CommLink::RawReply CommLink::exchange(const Frame& frame, int timeoutMs, int frameGapMs, bool settle)
+{
+    RawReply raw;
+    if (!m_port.isOpen()) {
+        raw.error = FrameError::PortClosed;
+        return raw;
+    }
+    if (settle)
+        settleLine();
+
+    m_port.discardOutput();
+    m_port.discardInput();
+    m_port.setRts(true);
+    raw.traffic = true;
+    if (!m_port.write(frame.bytes)) {
+        m_port.setRts(false);
+        raw.error = FrameError::WriteFailed;
+        return raw;
+    }
+
+    // The wait goes on while no more than timeoutMs have passed.
+    const qint64 deadline = m_clock.nowMs() + timeoutMs;
+    const qint64 queued = m_port.waitForBytes(frame.replyLength, deadline);
+    if (queued >= frame.replyLength) {
+        raw.bytes = m_port.read(kFrameBufferSize);
+        // MODBUS-RTU needs its silence between frames, even after a bad reply.
+        if (frameGapMs > 0)
+            m_clock.sleepMs(frameGapMs);
+    } else {
+        raw.error = FrameError::Timeout;
+    }
+    m_port.setRts(false);
+    return raw;
+}
+
+void CommLink::armDrain(int timeoutMs, bool replyEnded)
+{
+    m_drainPending = true;
+    m_drainUntilMs = m_clock.nowMs() + timeoutMs;
+    m_drainLimitMs = m_drainUntilMs + timeoutMs;
+    m_drainReplyEnded = replyEnded;
+}
+
+void CommLink::settleLine()
+{
+    if (!m_drainPending)
+        return;
+    m_drainPending = false;
+    // Once bytes have come, the late reply is over when the line stays quiet a little.
+    bool sawBytes = m_drainReplyEnded;
+    const int quietMs = kQuietMs + m_settings.FrameGap();
+    for (;;) {
+        const qint64 queued = m_port.bytesAvailable();
+        if (queued > 0) {
+            m_port.read(queued);
+            sawBytes = true;
+        }
+        const qint64 now = m_clock.nowMs();
+        // A reply that began inside the window is drained to its end, however
+        // late its last bytes come; a line that never falls quiet is given up
+        // on one time-out later.
+        if ((!sawBytes && now > m_drainUntilMs) || now > m_drainLimitMs)
+            return;
+        const qint64 deadline = sawBytes ? std::min(m_drainLimitMs, now + quietMs) : m_drainUntilMs;
+        if (m_port.waitForBytes(1, deadline) == 0)
+            return;
+    }
+}
+
+} // namespace tarvel

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "link/CommSettings.h"
+#include "protocol/Frames.h"
+#include "link/LinkIndicator.h"
+
+#include <QObject>
+#include <QStringList>
+#include <optional>
+
+namespace tarvel {
+
+class Clock;
+class ParameterStore;
+class Prompter;
+class SerialPort;
+
+// The one link to the inverter: the port, its settings, the shared error flag
+// and the link indicator, and every exchange made on them. Everything runs on
+// the caller's thread and blocks until the reply is complete or its time-out
+// has passed; no exchange ever overlaps another.
+//
+// A failed exchange leaves the line to fall quiet before the next request: a
+// reply that comes late (up to one time-out) is drained then, so it is never
+// taken for the answer to a later request.
+class CommLink : public QObject {
+    Q_OBJECT
+public:
+    // How long a drain waits for a reply still trickling in to end.
+    static constexpr int kQuietMs = 20;
+    static constexpr int kDetectTimeoutMs = 200;
+
+    CommLink(SerialPort& port, Clock& clock, ParameterStore& store, Prompter& prompter, QObject* parent = nullptr);
+
+    const CommSettings& settings() const { return m_settings; }
+    // Takes new settings; the port keeps its state until OpenComPort.
+    void setSettings(const CommSettings& settings) { m_settings = settings; }
+    // The device behind each port entry ("COM1".."COM15"), e.g. from MapPortEntries.
+    void setPortDevices(const QStringList& devices) { m_portDevices = devices; }
+    const QStringList& portDevices() const { return m_portDevices; }
+    // The device of a port entry; empty when nothing is mapped to it.
+    QString deviceForPort(int portIndex) const;
+    // The device OpenComPort opened last (or tried to).
+    QString deviceName() const { return m_deviceName; }
+    bool isPortOpen() const;
+    void closePort();
+    // Whether the device opens; it is closed again at once.
+    bool canOpenDevice(const QString& device);
+    // Notes about the line worth showing once (e.g. a slow USB latency timer).
+    QStringList portWarnings() const;
+    QString portErrorString() const;
+
+    // Closes and reopens the port of the settings with their line settings.
+    // Returns true when that FAILED (message 2 shown, indicator 0).
+    bool OpenComPort();
+    // Opens the port and reads communication number "0000"; true when the link
+    // answered. Refused (false, nothing touched) while monitoring runs.
+    bool CheckComLink();
+
+    bool monitoringActive() const { return m_monitoringActive; }
+    void setMonitoringActive(bool active);
+
+    // One request and its reply for parameter `row` of the store: the value the
+    // reply carries (for a write, the value echoed), or 0 with ComError set.
+    quint32 ComTransact(int row, const QString& valueText, const QString& command);
+    // The same for a request not tied to a row.
+    quint32 transactRequest(const FrameRequest& request);
+    // The parameter of that number when the model has it, otherwise a 16-bit request.
+    quint32 transactComNo(const QString& comNo, const QString& valueText, const QString& command);
+    // The identification exchange: 16-bit, no inverter number, station 0xFB.
+    // A failed write shows "Timeout Error (WriteFile)." and closes the port.
+    quint16 ComTransactByNumber(const QString& comNo, const QString& valueText, bool modbus, const QString& command);
+    // The key pad's display read of "FC10".
+    std::optional<DisplayData> DisplayRead();
+
+    // The start window's detection: the port entry's device opened with the
+    // given baud-rate and parity indexes, 8 data bits and 1 stop bit.
+    bool OpenDetectPort(const QString& device, int baudIndex, int parityIndex);
+    struct DetectResult {
+        quint16 value = 0;
+        bool error = true;
+    };
+    // One identification exchange on the detection line with its fixed
+    // 200 ms time-out; no message boxes, the indicator untouched.
+    DetectResult DetectTransact(const QString& comNo, const QString& valueText, const QString& command,
+                                Protocol protocol, bool headerless = false);
+
+    // 0 good, 1 failed: the last exchange's outcome, shared by every caller.
+    quint8 ComError = 0;
+    // Why the last exchange failed.
+    FrameError lastError() const { return m_lastError; }
+
+    LinkIndicator& indicator() { return m_indicator; }
+    const LinkIndicator& indicator() const { return m_indicator; }
+
+Q_SIGNALS:
+    void SetInverterCommandsEnabled(bool enabled);
+    // The inverter information command follows the last link check.
+    void inverterInfoEnabled(bool enabled);
+    // While monitoring runs the main window and the table's pop-up menu are locked.
+    void LockMainWhileMonitoring(bool monitoringActive);
+
+private:
+    struct RawReply {
+        FrameError error = FrameError::None; // PortClosed, WriteFailed or Timeout
+        QByteArray bytes;                    // everything read (at most 32 bytes)
+        bool traffic = false;                // a request went out
+    };
+    RawReply exchange(const Frame& frame, int timeoutMs, int frameGapMs, bool settle = true);
+    void settleLine();
+    // After a failure that put traffic on the line. `replyEnded`: the reply of the
+    // failed request is in already, so the line is quiet once no more bytes come.
+    void armDrain(int timeoutMs, bool replyEnded);
+    quint32 fail(FrameError error);
+    quint16 identExchange(const Frame& frame, int timeoutMs, int frameGapMs, FrameError& error, bool settle = true);
+
+    SerialPort& m_port;
+    Clock& m_clock;
+    ParameterStore& m_store;
+    Prompter& m_prompter;
+    LinkIndicator m_indicator;
+    CommSettings m_settings;
+    QStringList m_portDevices;
+    QString m_deviceName;
+    int m_detectBaudIndex = 3;
+    bool m_monitoringActive = false;
+    FrameError m_lastError = FrameError::None;
+
+    bool m_drainPending = false;
+    qint64 m_drainUntilMs = 0;
+    qint64 m_drainLimitMs = 0;
+    bool m_drainReplyEnded = false;
+};
+
+} // namespace tarvel
