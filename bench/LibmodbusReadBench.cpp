@@ -36,7 +36,7 @@ int main(int argc, char* argv[])
     modbus_set_response_timeout(mb, 0, 200000);
     QList<int> registers;
     for (int i = 0; i < model.store.count(); ++i)
-        registers.append(model.store.paraDat(i).ComNo.toInt(nullptr, 16));
+        registers.append(model.store.definition(i).ComNo.toInt(nullptr, 16));
     uint16_t value = 0;
     for (int i = 0; i < 20; ++i)
         modbus_read_registers(mb, registers.at(i), 1, &value);

@@ -45,10 +45,10 @@ int main(int argc, char* argv[])
     s.parity = 1;
     link.setSettings(s);
     link.setPortDevices({sim.path});
-    if (link.OpenComPort())
+    if (!link.openPort())
         return 1;
     for (int i = 0; i < 20; ++i)
-        link.ComTransact(i % model.store.count(), QString(), QStringLiteral("R"));
+        (void)link.ComTransact(i % model.store.count(), QString(), QStringLiteral("R"));
 
     const double charSeconds = PosixSerialPort::characterMicroseconds(s.lineSettings()) / 1e6;
     double floorSeconds = 0;
@@ -58,9 +58,8 @@ int main(int argc, char* argv[])
     timer.start();
     for (int n = 0; n < count; ++n) {
         const int i = n % model.store.count();
-        link.ComTransact(i, QString(), QStringLiteral("R"));
-        errors += link.ComError;
-        const bool wide = model.store.paraDat(i).isLongValue();
+        errors += link.ComTransact(i, QString(), QStringLiteral("R")).ok() ? 0 : 1;
+        const bool wide = model.store.definition(i).isLongValue();
         const int bytes = modbus ? 8 + 7 : (wide ? 6 + 10 : 5 + 7);
         floorSeconds += bytes * charSeconds + (modbus ? s.FrameGap() / 1000.0 : 0);
     }

@@ -79,7 +79,7 @@ int main(int argc, char* argv[])
 
     QStringList numbers;
     for (int i = 0; i < store.count(); ++i)
-        numbers.append(store.paraDat(i).ComNo);
+        numbers.append(store.definition(i).ComNo);
     const double lookups = bench::medianMicros(kRuns, [&] {
         for (const QString& n : numbers)
             sink += store.FindComNoRow(n);

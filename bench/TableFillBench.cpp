@@ -32,16 +32,16 @@ int main(int argc, char* argv[])
     store.ShownLastIndex = store.LastParamIndex;
     // Some values away from their defaults and some in hex, as a working document has them.
     for (int i = 0; i < store.count(); i += 7)
-        store.uPara(i).Value = QString::number(NumberOf(store.uPara(i).Value) + 1);
+        store.state(i).Value = QString::number(NumberOf(store.state(i).Value) + 1);
     for (int i = 0; i < store.count(); i += 11)
-        store.uPara(i).HexIndex = true;
+        store.state(i).HexIndex = true;
 
     TableEditor editor(app);
     editor.ResetTable();
     const int rows = editor.rowCount();
     int references = 0;
     for (int i = 0; i < store.count(); ++i)
-        references += (store.paraDat(i).HIndex != QLatin1String("0") || store.paraDat(i).LIndex != QLatin1String("0")) ? 1 : 0;
+        references += (store.definition(i).HIndex != QLatin1String("0") || store.definition(i).LIndex != QLatin1String("0")) ? 1 : 0;
     constexpr int kRuns = 41;
 
     qsizetype sink = 0;

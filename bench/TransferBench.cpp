@@ -65,7 +65,7 @@ int importBench(const QString& programDir, bool modbus)
     const double charSeconds = PosixSerialPort::characterMicroseconds(s.lineSettings()) / 1e6;
     double floorSeconds = 0;
     for (int i = 0; i <= app.store.TransferLastIndex; ++i) {
-        const bool wide = app.store.paraDat(i).isLongValue();
+        const bool wide = app.store.definition(i).isLongValue();
         floorSeconds += (modbus ? 8 + 7 : (wide ? 6 + 10 : 5 + 7)) * charSeconds + (modbus ? s.FrameGap() / 1000.0 : 0);
     }
     const double cpu0 = bench::cpuSeconds();
@@ -94,7 +94,7 @@ int fileBench(const QString& programDir)
     if (!model.ok || !loadApp(app, model))
         return 1;
     for (int i = 0; i < app.store.count(); i += 3)
-        app.store.uPara(i).SelectIndex = true;
+        app.store.state(i).SelectIndex = true;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.kvd"));
     const QString copy = dir.filePath(QStringLiteral("copy.kvd"));
@@ -103,7 +103,7 @@ int fileBench(const QString& programDir)
     std::vector<double> oursTimes, floorTimes;
     for (int run = 0; run < kRuns; ++run) {
         oursTimes.push_back(bench::medianMicros(1, [&] {
-            WriteParameterFile(app, path, false);
+            (void)WriteParameterFile(app, path, false);
             LoadParameterFile(app, path);
         }));
         floorTimes.push_back(bench::medianMicros(1, [&] {

@@ -46,15 +46,16 @@ int runRead(CliContext& ctx)
     const QString comNo = ctx.arguments.first().toUpper();
     const int index = ctx.app->store.FindComNoRow(comNo);
     CommLink& link = cli.link();
-    if (link.OpenComPort())
+    if (!link.openPort())
         return ExitFailed;
     printWarnings(ctx, link);
-    const quint32 reply = link.transactComNo(comNo, QString(), QStringLiteral("R"));
-    if (link.ComError != 0) {
-        ctx.err << "Reading " << comNo << " failed." << Qt::endl;
+    const ExchangeResult reply = link.transactComNo(comNo, QString(), QStringLiteral("R"));
+    if (!reply.ok()) {
+        ctx.err << "Reading " << comNo << " failed: " << frameErrorText(reply.error) << "." << Qt::endl;
         return ExitFailed;
     }
-    ctx.out << (index >= 0 ? ReplyToValueText(qint32(reply), ctx.app->store, index) : QString::number(reply & 0xFFFF))
+    ctx.out << (index >= 0 ? ReplyToValueText(qint32(reply.value), ctx.app->store, index)
+                           : QString::number(reply.value & 0xFFFF))
             << Qt::endl;
     return ExitOk;
 }
@@ -84,17 +85,18 @@ int runWrite(CliContext& ctx)
         value = in.rawText;
     }
     CommLink& link = cli.link();
-    if (link.OpenComPort())
+    if (!link.openPort())
         return ExitFailed;
     printWarnings(ctx, link);
     const QString command = ctx.app->options.writeCommand();
-    const quint32 echo = link.ComTransact(index, value, command);
-    if (link.ComError != 0) {
-        ctx.err << "Writing " << store.paraDat(index).ComNo << " failed." << Qt::endl;
+    const ExchangeResult echo = link.ComTransact(index, value, command);
+    if (!echo.ok()) {
+        ctx.err << "Writing " << store.definition(index).ComNo << " failed: " << frameErrorText(echo.error) << "."
+                << Qt::endl;
         return ExitFailed;
     }
-    const QString echoText = ReplyToValueText(qint32(echo), store, index);
-    store.uPara(index).Value = echoText;
+    const QString echoText = ReplyToValueText(qint32(echo.value), store, index);
+    store.state(index).Value = echoText;
     ctx.out << echoText << Qt::endl;
     return ExitOk;
 }

@@ -36,7 +36,7 @@ QStringList SimInverter::loadParameters(const ParameterStore& store)
     QStringList problems;
     m_parameters.clear();
     for (int i = 0; i < store.count(); ++i) {
-        const ParaDatRow& d = store.paraDat(i);
+        const ParameterDefinition& d = store.definition(i);
         const std::optional<quint16> comNo = ParseComNo(d.ComNo);
         if (!comNo) {
             problems << QStringLiteral("parameter %1 has no valid communication number (\"%2\")").arg(i).arg(d.ComNo);
@@ -46,7 +46,7 @@ QStringList SimInverter::loadParameters(const ParameterStore& store)
             continue;  // the first of duplicates wins, as in the store
         Parameter p;
         p.longValue = d.isLongValue();
-        const QString text = store.uPara(i).Value;
+        const QString text = store.state(i).Value;
         if (!rawFromText(text, &p.value))
             problems << QStringLiteral("parameter %1 starts at 0: its value \"%2\" is not a number").arg(d.ComNo, text);
         p.value &= widthMask(p.longValue);

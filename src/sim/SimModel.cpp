@@ -160,7 +160,7 @@ SimModelResult loadSimModel(const SimOptions& options, const QString& dataDir, S
     if (const std::optional<quint16> freqComNo = ParseComNo(freq)) {
         const int row = store.FindComNoRow(freq);
         if (row >= 0)
-            inverter.setFrequencyParameter(*freqComNo, store.paraDat(row).Mul.toDouble());
+            inverter.setFrequencyParameter(*freqComNo, store.definition(row).Mul.toDouble());
     }
 
     for (auto it = options.presets.cbegin(); it != options.presets.cend(); ++it)

@@ -127,7 +127,7 @@ TEST(MainWindow, NewLocksTheLanguageAndStartsAFreshDocument)
     p.app->document.comment = "comment";
     p.app->BlindMode = true;
     p.window->options()->setMastersPageVisible(true);
-    p.app->store.MainteFlag = p.app->store.SMainteFlag = true;
+    p.app->store.maintenanceMode = p.app->store.superMaintenanceMode = true;
     p.app->options.MainteClear = true;
     const int resets = p.table().resets;
 
@@ -152,8 +152,8 @@ TEST(MainWindow, NewLocksTheLanguageAndStartsAFreshDocument)
     EXPECT_FALSE(p.app->BlindMode);
     EXPECT_EQ(p.table().markClears, 1);
     EXPECT_GT(p.table().resets, resets);
-    EXPECT_FALSE(p.app->store.MainteFlag) << "maintenance mode ends at New when MainteClear is on";
-    EXPECT_FALSE(p.app->store.SMainteFlag);
+    EXPECT_FALSE(p.app->store.maintenanceMode) << "maintenance mode ends at New when MainteClear is on";
+    EXPECT_FALSE(p.app->store.superMaintenanceMode);
     EXPECT_FALSE(p.window->options()->mastersPageVisible());
     EXPECT_EQ(p.app->store.ShownLastIndex, p.app->store.NormalLastIndex);
 }
@@ -162,13 +162,13 @@ TEST(MainWindow, NewKeepsEveryParameterVisibleInMaintenanceMode)
 {
     Program p;
     ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->okClick(); }));
-    p.app->store.MainteFlag = true;
+    p.app->store.maintenanceMode = true;
     p.app->options.MainteClear = false;
     ModalDriver driver;
     driver.next([](QWidget* modal) { startWindow(modal)->okClick(); });
     p.window->ParaMakeNewClick();
     EXPECT_TRUE(driver.done());
-    EXPECT_TRUE(p.app->store.MainteFlag);
+    EXPECT_TRUE(p.app->store.maintenanceMode);
     EXPECT_EQ(p.app->store.ShownLastIndex, p.app->store.LastParamIndex);
     EXPECT_GT(p.app->store.LastParamIndex, p.app->store.NormalLastIndex);
 }
@@ -238,13 +238,13 @@ TEST(MainWindow, StartWithAParameterFileTakesItsModelAndValues)
         }));
         const int acc = first.app->store.FindComNoRow("0009");
         ASSERT_GE(acc, 0);
-        first.app->store.uPara(acc).Value = "250";
+        first.app->store.state(acc).Value = "250";
         ASSERT_TRUE(WriteParameterFile(*first.app, path, false).ok);
     }
     Program p; // stored model RVE40: the file's model wins
     ASSERT_TRUE(p.window->startWithFile(path));
     EXPECT_EQ(p.app->selection.type, "RVE402(HV)");
-    EXPECT_EQ(p.app->store.uPara(p.app->store.FindComNoRow("0009")).Value, "250");
+    EXPECT_EQ(p.app->store.state(p.app->store.FindComNoRow("0009")).Value, "250");
     EXPECT_TRUE(p.window->windowTitle().contains("motor 7.kvd"));
     EXPECT_TRUE(p.window->action("ParaSaveOverWrite")->isEnabled());
     EXPECT_EQ(p.app->folders.openFolder, files.path());
@@ -267,7 +267,7 @@ TEST(MainWindow, BufferTableFollowsTheOptionAndSelectsRowsInBothTables)
     Q_EMIT buffer->uParaView()->pressed(cell);
     EXPECT_EQ(buffer->paraDatView()->selectionModel()->selectedRows().value(0).row(), 12);
     EXPECT_EQ(buffer->paraDatView()->model()->data(buffer->paraDatView()->model()->index(12, 0)).toString(),
-              p.app->store.paraDat(12).ComNo);
+              p.app->store.definition(12).ComNo);
 
     buffer->close();
     EXPECT_FALSE(p.app->options.DispBuffer) << "closing the window clears the option";

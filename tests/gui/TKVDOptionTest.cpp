@@ -189,7 +189,7 @@ TEST(TKVDOption, Option2TiesRunStopToMaintenanceMode)
     f.app->setup.option2 = 1;
     TKVDOption window(*f.app, *f.link, nullptr);
     EXPECT_FALSE(window.box("MonInvDrive")->isEnabled());
-    f.app->store.SMainteFlag = true;
+    f.app->store.superMaintenanceMode = true;
     window.refreshForModel();
     EXPECT_TRUE(window.box("MonInvDrive")->isEnabled());
 }
@@ -200,11 +200,11 @@ TEST(TKVDOption, MaintenanceSwitchIsSavedOnlyOutsideMaintenanceMode)
     TKVDOption window(*f.app, *f.link, nullptr);
     window.show();
     window.box("SUMode")->click();
-    f.app->store.MainteFlag = true;
+    f.app->store.maintenanceMode = true;
     window.close();
     EXPECT_EQ(IniFile::load(f.app->settingsFile(), f.app->codec).readInteger("Options", "Mainte", -1), 0);
 
-    f.app->store.MainteFlag = false;
+    f.app->store.maintenanceMode = false;
     window.show();
     window.close();
     EXPECT_EQ(IniFile::load(f.app->settingsFile(), f.app->codec).readInteger("Options", "Mainte", -1), 1);

@@ -126,10 +126,8 @@ TEST(TRSset, CloseIsRefusedWhileAnEntryIsWrongAndSavesOnceRight)
     dialog.Edit1->setText("900");
     dialog.CommParity->setEditText("odd");
     dialog.protocolMaker->setChecked(true);
-    f.link->ComError = 1;
     dialog.OkBtnClick();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(f.link->ComError, 0) << "OK clears the shared error flag";
     const IniFile saved = IniFile::load(f.app->settingsFile(), f.app->codec);
     EXPECT_EQ(saved.readInteger("Comms", "ID", -1), 5);
     EXPECT_EQ(saved.readInteger("Comms", "AppendNo", -1), 1);

@@ -61,7 +61,7 @@ struct SimProgram {
     }
 
     int index(const char* comNo) const { return app->store.FindComNoRow(QLatin1String(comNo)); }
-    QString value(const char* comNo) const { return app->store.uPara(index(comNo)).Value; }
+    QString value(const char* comNo) const { return app->store.state(index(comNo)).Value; }
 
     // Runs a transfer command: "Start" in the batch window, then the result
     // window's text (empty when it did not show).
@@ -116,12 +116,12 @@ TEST(TransferMenu, ImportCompareAndExportAgainstTheVirtualInverter)
     const QString imported = p.run("DownLoad");
     EXPECT_EQ(imported, "* Communication Error Parameters\nNo Item.");
     EXPECT_EQ(p.value("0009"), "250");
-    EXPECT_TRUE(p.app->store.uPara(p.index("0009")).ChangeIndex);
+    EXPECT_TRUE(p.app->store.state(p.index("0009")).ChangeIndex);
     EXPECT_EQ(table.resets, resets + 1) << "the table shows the imported values";
     EXPECT_FALSE(p.app->flags.ResultPending);
 
     // A changed table value is the one difference a comparison lists.
-    p.app->store.uPara(p.index("0009")).Value = "300";
+    p.app->store.state(p.index("0009")).Value = "300";
     const QString compared = p.run("ToolBpcp");
     EXPECT_TRUE(compared.startsWith("* Different Value Parameters\n")) << compared.toStdString();
     EXPECT_TRUE(compared.contains("(Acceleration time 1)")) << compared.toStdString();

@@ -52,7 +52,7 @@ struct Bench {
     }
     TransferCommandResult run(TransferMode mode) { return RunTransferCommand(*ctx, wire->link, catalog, ui, mode); }
     int index(const char* comNo) const { return ctx->store.FindComNoRow(QLatin1String(comNo)); }
-    QString value(const char* comNo) const { return ctx->store.uPara(index(comNo)).Value; }
+    QString value(const char* comNo) const { return ctx->store.state(index(comNo)).Value; }
 
     test::SimProcess sim;
     bool started = false;
@@ -74,7 +74,7 @@ TEST_P(Protocols, ImportTakesTheInvertersValues)
     EXPECT_EQ(r.errors, 0);
     EXPECT_EQ(b.value("0009"), "300");
     EXPECT_EQ(b.value("0011"), "6000");
-    EXPECT_TRUE(b.ctx->store.uPara(b.index("0009")).ChangeIndex);
+    EXPECT_TRUE(b.ctx->store.state(b.index("0009")).ChangeIndex);
     // 32-bit values travel whole only in the maker's protocol; MODBUS-RTU reads one register.
     EXPECT_EQ(b.value("0480"), "61234");
     EXPECT_EQ(b.ui.shown, QStringList({"* Communication Error Parameters", "No Item."}));
@@ -82,7 +82,7 @@ TEST_P(Protocols, ImportTakesTheInvertersValues)
     ASSERT_FALSE(b.ui.progress.isEmpty());
     EXPECT_EQ(b.ui.progress.last(), 100);
     for (int i = 0; i <= b.ctx->store.TransferLastIndex; ++i)
-        EXPECT_NE(b.ctx->store.paraDat(i).Flag, "2") << i;
+        EXPECT_NE(b.ctx->store.definition(i).Flag, "2") << i;
 }
 
 TEST_P(Protocols, ExportThenCompareFindsNoDifference)
@@ -91,33 +91,34 @@ TEST_P(Protocols, ExportThenCompareFindsNoDifference)
     ASSERT_TRUE(b.started);
     ParameterStore& s = b.ctx->store;
     b.ctx->options.ParaErrDisp = false; // list every failure instead of stopping at the first
-    s.uPara(b.index("0009")).Value = "250";
-    s.uPara(b.index("0011")).Value = "5000";
-    s.uPara(b.index("0007")).Value = "3"; // "Flag" 1: never exported
+    s.state(b.index("0009")).Value = "250";
+    s.state(b.index("0011")).Value = "5000";
+    s.state(b.index("0007")).Value = "3"; // "Flag" 1: never exported
     // A MODBUS-RTU register holds 16 bits: 32-bit values outside them cannot arrive and must be reported.
     QStringList unfit;
     if (GetParam() == Protocol::Modbus) {
         for (int i = 0; i <= s.NormalLastIndex; ++i) {
-            const double v = NumberOf(s.uPara(i).Value);
-            if (s.paraDat(i).isLongValue() && s.paraDat(i).Flag != QLatin1String("1") && (v < 0 || v > 65535))
-                unfit << s.paraDat(i).FTitle + QStringLiteral(": ") + s.paraDat(i).FName;
+            const double v = NumberOf(s.state(i).Value);
+            if (s.definition(i).isLongValue() && s.definition(i).Flag != QLatin1String("1") && (v < 0 || v > 65535))
+                unfit << s.definition(i).FTitle + QStringLiteral(": ") + s.definition(i).FName;
         }
         ASSERT_FALSE(unfit.isEmpty()) << "the demo model has 32-bit values beyond one register";
     }
     const TransferCommandResult e = b.run(TransferMode::Export);
     ASSERT_EQ(e.outcome, TransferOutcome::Done) << e.result.text().toStdString();
     EXPECT_EQ(e.result.ResultDisp.mid(1), unfit.isEmpty() ? QStringList({"No Item."}) : unfit);
-    EXPECT_EQ(s.paraDat(b.index("0007")).Flag, "1");
+    EXPECT_EQ(s.definition(b.index("0007")).Flag, "1");
 
-    s.uPara(b.index("0007")).Value = "0"; // what the simulator still holds
+    s.state(b.index("0007")).Value = "0"; // what the simulator still holds
     const TransferCommandResult c = b.run(TransferMode::Compare);
     ASSERT_EQ(c.outcome, TransferOutcome::Done);
     EXPECT_EQ(c.errors, 0);
     EXPECT_EQ(c.differences, unfit.size()) << c.result.text().toStdString();
-    if (unfit.isEmpty())
+    if (unfit.isEmpty()) {
         EXPECT_EQ(c.result.ResultDisp.at(2), "No Item.");
+    }
 
-    s.uPara(b.index("0009")).Value = "260";
+    s.state(b.index("0009")).Value = "260";
     const TransferCommandResult d = b.run(TransferMode::Compare);
     EXPECT_TRUE(d.result.text().contains(" ACC:       25.0 ,      26.0  (Acceleration time 1)"))
         << d.result.text().toStdString();
@@ -149,28 +150,29 @@ TEST_P(Protocols, FaultsAreReportedAndNeverTakenAsValues)
     EXPECT_EQ(r.result.ResultDisp.size(), 1 + r.errors) << "one line per failed parameter";
     int failed = 0;
     for (int i = 0; i <= s.TransferLastIndex; ++i) {
-        const ParaDatRow& d = s.paraDat(i);
+        const ParameterDefinition& d = s.definition(i);
         if (d.Flag == QLatin1String("2")) {
             ++failed;
-            EXPECT_EQ(s.uPara(i).Value, s.ResolveDefault(d.ComNo)) << d.ComNo.toStdString() << ": a failed read keeps the default";
+            EXPECT_EQ(s.state(i).Value, s.ResolveDefault(d.ComNo)) << d.ComNo.toStdString() << ": a failed read keeps the default";
         }
     }
     EXPECT_EQ(failed, r.errors);
     const int acc = b.index("0009");
-    if (s.paraDat(acc).Flag != QLatin1String("2"))
-        EXPECT_EQ(s.uPara(acc).Value, "300");
+    if (s.definition(acc).Flag != QLatin1String("2")) {
+        EXPECT_EQ(s.state(acc).Value, "300");
+    }
     // Every value that came through good is the simulator's: its defaults, 32-bit ones cut to one register on MODBUS.
     test::ScriptedPrompter quiet;
     AppContext reference(test::binDir(), quiet);
     reference.applySelection(b.ctx->selection);
     ASSERT_EQ(LoadSelectedModel(reference), LoadOutcome::Loaded);
     for (int i = 0; i <= s.TransferLastIndex; ++i) {
-        if (s.paraDat(i).Flag == QLatin1String("2") || i == acc)
+        if (s.definition(i).Flag == QLatin1String("2") || i == acc)
             continue;
-        QString expected = reference.store.uPara(i).Value;
+        QString expected = reference.store.state(i).Value;
         if (GetParam() == Protocol::Modbus)
             expected = ReplyToValueText(qint32(qint64(NumberOf(expected)) & 0xFFFF), s, i);
-        EXPECT_EQ(s.uPara(i).Value, expected) << s.paraDat(i).ComNo.toStdString();
+        EXPECT_EQ(s.state(i).Value, expected) << s.definition(i).ComNo.toStdString();
     }
 }
 
@@ -185,8 +187,8 @@ TEST(BatchIntegration, ComparisonAsksAboutDifferencesRetryReadsAgainAbortEnds)
     ASSERT_TRUE(b.started);
     b.ctx->options.CompMsgDisp = true;
     ParameterStore& s = b.ctx->store;
-    s.uPara(b.index("0009")).Value = "250";
-    s.uPara(b.index("0010")).Value = "260";
+    s.state(b.index("0009")).Value = "250";
+    s.state(b.index("0010")).Value = "260";
     b.prompter.expect(" ACC", Answer::Retry).expect(" ACC", Answer::Ignore).expect(" DEC", Answer::Abort);
     const TransferCommandResult r = b.run(TransferMode::Compare);
     EXPECT_EQ(r.outcome, TransferOutcome::Aborted);
@@ -222,7 +224,7 @@ TEST(BatchIntegration, ExportPreparationFollowsTheInvertersCpuVersion)
     for (const Case& c : cases) {
         Bench b(Protocol::Maker, {"--cpu-number", c.cpuNumber, "--trace"});
         ASSERT_TRUE(b.started);
-        b.ctx->store.uPara(b.index("0009")).Value = "250";
+        b.ctx->store.state(b.index("0009")).Value = "250";
         const TransferCommandResult r = b.run(TransferMode::Export);
         EXPECT_EQ(r.outcome, TransferOutcome::Done) << c.cpuNumber;
         b.sim.stop();

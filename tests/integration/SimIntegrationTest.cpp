@@ -46,13 +46,19 @@ public:
         link.setPortDevices({device});
     }
 
+    // The value an exchange gave; `last` keeps how it went.
+    quint32 keep(ExchangeResult r)
+    {
+        last = r;
+        return r.value;
+    }
     quint32 read(const QString& comNo, bool longValue = false)
     {
-        return link.transactRequest({comNo, longValue, QString(), QStringLiteral("R")});
+        return keep(link.transactRequest({comNo, longValue, QString(), QStringLiteral("R")}));
     }
     quint32 write(const QString& comNo, const QString& value, const QString& command = QStringLiteral("P"))
     {
-        return link.transactRequest({comNo, false, value, command});
+        return keep(link.transactRequest({comNo, false, value, command}));
     }
 
     SystemClock clock;
@@ -60,6 +66,7 @@ public:
     ParameterStore store;
     test::ScriptedPrompter prompter;
     CommLink link{port, clock, store, prompter};
+    ExchangeResult last;
 };
 
 // Index 4 of the link settings is 19200 bit/s, the simulator's default.
@@ -81,17 +88,17 @@ TEST(SimIntegration, AnswersTheTransactionInBothProtocols)
         EXPECT_EQ(l.read(QStringLiteral("FE08")), kCpuNumber);
         EXPECT_EQ(l.read(QStringLiteral("0116")), kTerminalS4);
         EXPECT_EQ(l.read(QStringLiteral("0131"), true), 10000u);  // 32-bit in the maker's protocol
-        EXPECT_EQ(l.link.ComError, 0);
+        EXPECT_TRUE(l.last.ok());
         EXPECT_EQ(l.write(QStringLiteral("0003"), QStringLiteral("2")), 2u);
         EXPECT_EQ(l.read(QStringLiteral("0003")), 2u);
-        EXPECT_EQ(l.link.ComTransactByNumber(QStringLiteral("FB07"), QString(), protocol == Protocol::Modbus,
-                                             QStringLiteral("R")),
+        EXPECT_EQ(l.keep(l.link.ComTransactByNumber(QStringLiteral("FB07"), QString(), protocol == Protocol::Modbus,
+                                                    QStringLiteral("R"))),
                   kTypeCode);
-        EXPECT_EQ(l.link.ComError, 0);
+        EXPECT_TRUE(l.last.ok());
 
         // A number the inverter does not know fails: silence or an exception.
         l.read(QStringLiteral("ABCD"));
-        EXPECT_EQ(l.link.ComError, 1);
+        EXPECT_FALSE(l.last.ok());
         EXPECT_EQ(l.read(QStringLiteral("FE08")), kCpuNumber);
 
         // The panel: 50.00 Hz commanded, RUN pressed in panel mode.
@@ -184,7 +191,7 @@ TEST(SimIntegration, ServesAnExistingDevice)
                            QStringLiteral("maker")}))
         << sim.errors().toStdString();
     EXPECT_EQ(sim.path, pair.slavePath());
-    const Frame frame = BuildInverterFrame({QStringLiteral("FE08"), false, QString(), QStringLiteral("R")}, {});
+    const Frame frame = BuildMakerFrame({QStringLiteral("FE08"), false, QString(), QStringLiteral("R")}, {});
     ASSERT_EQ(::write(pair.masterFd(), frame.bytes.constData(), size_t(frame.bytes.size())), frame.bytes.size());
     QByteArray reply;
     QElapsedTimer timer;
@@ -216,9 +223,9 @@ TEST(SimIntegration, AnswersOnlyItsOwnBaudRateAndProtocol)
     for (const Case& c : {Case{kBaud19200, Protocol::Maker, false}, Case{3, Protocol::Maker, true},
                           Case{3, Protocol::Modbus, false}}) {
         Link l(sim.path, c.protocol, c.baudIndex, 100);
-        ASSERT_FALSE(l.link.OpenComPort());
+        ASSERT_TRUE(l.link.openPort());
         const quint32 value = l.read(QStringLiteral("FE08"));
-        EXPECT_EQ(l.link.ComError == 0, c.answered) << c.baudIndex;
+        EXPECT_EQ(l.last.ok(), c.answered) << c.baudIndex;
         EXPECT_EQ(value, c.answered ? kCpuNumber : 0u);
         l.link.closePort();
     }
@@ -268,7 +275,7 @@ TEST_P(SimFaultTest, EveryInjectedFaultFailsItsExchangeAndNoOther)
                            QStringLiteral("--baud"), QStringLiteral("38400")}))
         << sim.errors().toStdString();
     Link l(sim.path, c.protocol, 5, kTimeoutMs);
-    ASSERT_FALSE(l.link.OpenComPort());
+    ASSERT_TRUE(l.link.openPort());
 
     const std::pair<QString, quint32> reads[] = {
         {QStringLiteral("FE08"), kCpuNumber}, {QStringLiteral("FB07"), kTypeCode}, {QStringLiteral("0116"), kTerminalS4}};
@@ -277,7 +284,7 @@ TEST_P(SimFaultTest, EveryInjectedFaultFailsItsExchangeAndNoOther)
     for (int i = 0; i < kExchanges; ++i) {
         const auto& [comNo, expected] = reads[i % 3];
         const quint32 value = l.read(comNo);
-        if (l.link.ComError) {
+        if (!l.last.ok()) {
             ++failures;
             EXPECT_EQ(value, 0u);
         } else {
@@ -321,7 +328,7 @@ TEST(SimIntegration, KeepsEepromWritesAcrossRestartsThroughItsLink)
         ASSERT_TRUE(sim.start(args)) << sim.errors().toStdString();
         ASSERT_TRUE(QFileInfo(linkPath).isSymLink());
         Link l(linkPath, Protocol::Maker, kBaud19200);
-        ASSERT_FALSE(l.link.OpenComPort());
+        ASSERT_TRUE(l.link.openPort());
         EXPECT_EQ(l.write(QStringLiteral("0116"), QStringLiteral("21"), QStringLiteral("W")), 21u);
         EXPECT_EQ(l.write(QStringLiteral("0003"), QStringLiteral("2"), QStringLiteral("P")), 2u);
         l.link.closePort();
@@ -332,7 +339,7 @@ TEST(SimIntegration, KeepsEepromWritesAcrossRestartsThroughItsLink)
         SimProcess sim;
         ASSERT_TRUE(sim.start(args)) << sim.errors().toStdString();
         Link l(linkPath, Protocol::Maker, kBaud19200);
-        ASSERT_FALSE(l.link.OpenComPort());
+        ASSERT_TRUE(l.link.openPort());
         EXPECT_EQ(l.read(QStringLiteral("0116")), 21u);
         EXPECT_EQ(l.read(QStringLiteral("0003")), 1u);  // RAM write: back at its default
         l.link.closePort();
@@ -372,11 +379,12 @@ TEST(SimIntegration, IdentificationFollowsTheModelAndTheOverrides)
         SimProcess sim;
         ASSERT_TRUE(sim.start(c.args + QStringList{"--protocol", "modbus"})) << sim.errors().toStdString();
         Link l(sim.path, Protocol::Modbus, kBaud19200);
-        ASSERT_FALSE(l.link.OpenComPort());
+        ASSERT_TRUE(l.link.openPort());
         for (const auto& [comNo, value] : c.expected) {
-            EXPECT_EQ(l.link.ComTransactByNumber(QString::fromLatin1(comNo), QString(), true, QStringLiteral("R")), value)
+            EXPECT_EQ(l.keep(l.link.ComTransactByNumber(QString::fromLatin1(comNo), QString(), true, QStringLiteral("R"))),
+                      value)
                 << comNo;
-            EXPECT_EQ(l.link.ComError, 0) << comNo;
+            EXPECT_TRUE(l.last.ok()) << comNo;
         }
         l.link.closePort();
         EXPECT_EQ(sim.stop(), 0);

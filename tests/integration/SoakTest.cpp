@@ -63,33 +63,33 @@ void soak(const Share& share, int faultsPerKind, quint64 seed, Outcome& out)
     QList<int> rows;
     QSet<QString> seen;
     for (int i = 0; i <= store.NormalLastIndex && rows.size() < 24; ++i) {
-        if (!store.paraDat(i).isLongValue() && !seen.contains(store.uPara(i).Value)) {
-            seen.insert(store.uPara(i).Value);
+        if (!store.definition(i).isLongValue() && !seen.contains(store.state(i).Value)) {
+            seen.insert(store.state(i).Value);
             rows.append(i);
         }
     }
 
     test::DemoLink wire(store, prompter, sim.path, share.protocol, 30);
     CommLink& link = wire.link;
-    if (link.OpenComPort())
+    if (!link.openPort())
         return;
     // Writes carry the value the simulator already holds, so every reply stays predictable.
     const int planned = int(faultsPerKind / rate * 1.15) + 50;
     for (int n = 0; n < planned; ++n) {
         const int i = rows.at(n % rows.size());
         const bool write = (n / rows.size()) % 2 == 1;
-        const QString& expected = store.uPara(i).Value;
-        const quint32 reply = link.ComTransact(i, expected, write ? QStringLiteral("P") : QStringLiteral("R"));
+        const QString& expected = store.state(i).Value;
+        const ExchangeResult reply = link.ComTransact(i, expected, write ? QStringLiteral("P") : QStringLiteral("R"));
         ++out.exchanges;
-        if (link.ComError != 0) {
+        if (!reply.ok()) {
             ++out.failures;
             continue;
         }
-        const QString got = ReplyToValueText(qint32(reply), store, i);
+        const QString got = ReplyToValueText(qint32(reply.value), store, i);
         if (got != expected) {
             if (out.wrongButGood++ == 0)
                 out.firstWrong = QStringLiteral("%1 %2: %3 instead of %4")
-                                     .arg(write ? "write" : "read", store.paraDat(i).ComNo, got, expected);
+                                     .arg(write ? "write" : "read", store.definition(i).ComNo, got, expected);
         }
     }
     sim.stop();

@@ -55,6 +55,17 @@ WriteResult AppContext::saveSettings()
     return settings.saveAs(m_settingsFile);
 }
 
+bool AppContext::storeSettings()
+{
+    const WriteResult r = saveSettings();
+    if (!r.ok && !m_settingsFailureTold) {
+        m_settingsFailureTold = true;
+        prompter().tell(store.messages.caption(),
+                        QStringLiteral("The settings could not be saved in \"%1\": %2").arg(m_settingsFile, r.error));
+    }
+    return r.ok;
+}
+
 QStringList AppContext::languages() const
 {
     return settings.keys(QStringLiteral("Language"));

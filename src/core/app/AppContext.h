@@ -18,6 +18,8 @@ public:
     // user's configuration folder when the program folder cannot be written.
     static QString settingsPathFor(const QString& programDir);
     WriteResult saveSettings();
+    // Saves the settings; a failure is told once per run (later ones would only repeat it).
+    bool storeSettings();
     // Reads the settings file again, e.g. after another program changed it.
     void reloadSettings();
 
@@ -32,6 +34,7 @@ public:
 
 private:
     QString m_settingsFile;
+    bool m_settingsFailureTold = false;
 };
 
 } // namespace tarvel

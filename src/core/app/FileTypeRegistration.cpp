@@ -225,9 +225,9 @@ FileTypeRegistration::Outcome FileTypeRegistration::registerType()
         QFile::remove(desktopFile());
         return Outcome::Failed;
     }
-    writeDefaultApplication();
+    const bool defaultWritten = writeDefaultApplication();
     notify();
-    return Outcome::Registered;
+    return defaultWritten ? Outcome::Registered : Outcome::Failed;
 }
 
 FileTypeRegistration::Outcome FileTypeRegistration::unregisterType()
@@ -237,9 +237,9 @@ FileTypeRegistration::Outcome FileTypeRegistration::unregisterType()
         return Outcome::LeftAlone;
     QFile::remove(mimePackageFile());
     QFile::remove(desktopFile());
-    removeDefaultApplication();
+    const bool defaultRemoved = removeDefaultApplication();
     notify();
-    return Outcome::Unregistered;
+    return defaultRemoved ? Outcome::Unregistered : Outcome::Failed;
 }
 
 bool FileTypeRegistration::writeDefaultApplication()
@@ -270,14 +270,13 @@ bool FileTypeRegistration::writeDefaultApplication()
     return writeFileAtomically(mimeAppsFile(), (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()).ok;
 }
 
-void FileTypeRegistration::removeDefaultApplication()
+bool FileTypeRegistration::removeDefaultApplication()
 {
     const QString entry = QLatin1String(kMimeType) + QLatin1Char('=') + QLatin1String(kEntryName) + QStringLiteral(".desktop");
     QStringList lines = readLines(mimeAppsFile());
     const qsizetype before = lines.size();
     lines.removeIf([&](const QString& l) { return l.trimmed() == entry; });
-    if (lines.size() != before)
-        writeFileAtomically(mimeAppsFile(), lines.join(QLatin1Char('\n')).toUtf8());
+    return lines.size() == before || writeFileAtomically(mimeAppsFile(), lines.join(QLatin1Char('\n')).toUtf8()).ok;
 }
 
 void FileTypeRegistration::notify()

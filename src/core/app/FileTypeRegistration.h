@@ -56,8 +56,8 @@ public:
     QString desktopEntry() const;
 
 private:
-    bool writeDefaultApplication();
-    void removeDefaultApplication();
+    [[nodiscard]] bool writeDefaultApplication();
+    [[nodiscard]] bool removeDefaultApplication();
     void notify();
 
     Paths m_paths;

@@ -50,7 +50,7 @@ StartFileOutcome StartWithFile(AppContext& ctx, const QString& path)
     }
     ctx.applySelection(s);
     ctx.settings.writeInteger(QStringLiteral("Default"), QStringLiteral("LangNo"), s.languageIndex);
-    ctx.saveSettings();
+    ctx.storeSettings();
 
     if (LoadSelectedModel(ctx) != LoadOutcome::Loaded) {
         ctx.StartupFailed = true;

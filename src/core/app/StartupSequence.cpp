@@ -10,7 +10,7 @@ void EnsureLanguageList(AppContext& ctx)
 {
     if (ctx.settings.readInteger(QStringLiteral("Language"), QStringLiteral("English"), 999) == 999) {
         ctx.settings.writeInteger(QStringLiteral("Language"), QStringLiteral("English"), 0);
-        ctx.saveSettings();
+        ctx.storeSettings();
     }
 }
 

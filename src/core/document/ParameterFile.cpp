@@ -54,7 +54,7 @@ struct LineFields {
 
 void applyLine(ParameterStore& store, int index, const LineFields& fields, double value)
 {
-    UParaRow& u = store.uPara(index);
+    ParameterState& u = store.state(index);
     u.Value = fields.at(1).toString();
     u.SelectIndex = fields.flag(2);
     u.BlindIndex = fields.flag(3);
@@ -250,10 +250,10 @@ QByteArray ParameterFileBytes(const Workspace& ctx, bool changedOnly)
         out.append("\r\n", 2);
     }
     for (int i = 0; i < store.count(); ++i) {
-        const UParaRow& u = store.uPara(i);
+        const ParameterState& u = store.state(i);
         if (changedOnly && !u.BlindIndex && !u.ChangeIndex)
             continue;
-        codec.encodeAppend(store.paraDat(i).ComNo, out);
+        codec.encodeAppend(store.definition(i).ComNo, out);
         out.append(',');
         codec.encodeAppend(u.Value, out);
         out.append(u.SelectIndex ? ",1," : ",0,", 3);

@@ -29,15 +29,15 @@ QString BatchTransfer::wrk(const char* key, const char* english) const
 
 QString BatchTransfer::resultLabel(int index) const
 {
-    const ParaDatRow& d = m_ctx.store.paraDat(index);
+    const ParameterDefinition& d = m_ctx.store.definition(index);
     if (d.FTitle.startsWith(QLatin1String("Fb")) || d.FTitle.isEmpty())
-        return m_ctx.store.MainteFlag ? d.FName : wrk("Buff", "Maintenance Parameter");
+        return m_ctx.store.maintenanceMode ? d.FName : wrk("Buff", "Maintenance Parameter");
     return d.FName;
 }
 
 QString BatchTransfer::resultLine(int index) const
 {
-    const ParaDatRow& d = m_ctx.store.paraDat(index);
+    const ParameterDefinition& d = m_ctx.store.definition(index);
     return (d.FTitle.isEmpty() ? d.ComNo : d.FTitle) + QStringLiteral(": ") + resultLabel(index);
 }
 
@@ -58,9 +58,9 @@ void BatchTransfer::step(int index)
 
 QString BatchTransfer::readValueText(int index, bool* ok)
 {
-    const quint32 reply = m_link.ComTransact(index, m_ctx.store.uPara(index).Value, QStringLiteral("R"));
-    *ok = m_link.ComError == 0;
-    return ReplyToValueText(qint32(reply), m_ctx.store, index);
+    const ExchangeResult reply = m_link.ComTransact(index, m_ctx.store.state(index).Value, QStringLiteral("R"));
+    *ok = reply.ok();
+    return ReplyToValueText(qint32(reply.value), m_ctx.store, index);
 }
 
 void BatchTransfer::finishSave(bool wanted)
@@ -85,7 +85,7 @@ BatchOutcome BatchTransfer::run()
 
 void BatchTransfer::cancel()
 {
-    m_link.transactComNo(QStringLiteral("FA86"), QStringLiteral("0"), QStringLiteral("P"));
+    (void)m_link.transactComNo(QStringLiteral("FA86"), QStringLiteral("0"), QStringLiteral("P"));
 }
 
 BatchOutcome BatchTransfer::runImport()
@@ -100,11 +100,11 @@ BatchOutcome BatchTransfer::runImport()
     for (int i = 0; i <= last; ++i) {
         bool ok = false;
         const QString text = readValueText(i, &ok);
-        m_ctx.store.paraDat(i).markTransfer(ok);
+        m_ctx.store.definition(i).markTransfer(ok);
         if (ok) {
             kept[i] = text;
         } else {
-            const ParaDatRow& d = store.paraDat(i);
+            const ParameterDefinition& d = store.definition(i);
             kept[i] = d.DIndex == QLatin1String("0") ? d.Default : store.ResolveDefault(d.Default, &messenger);
             ++m_errors;
             m_result.ResultDisp << resultLine(i);
@@ -112,22 +112,23 @@ BatchOutcome BatchTransfer::runImport()
         step(i);
     }
     for (int i = 0; i <= last; ++i) {
-        UParaRow& u = store.uPara(i);
+        ParameterState& u = store.state(i);
         u.Value = kept.at(i);
         u.WriteIndex = false;
-        UpdateChangeIndex(store, store.paraDat(i).ComNo, NumberOf(u.Value), &messenger);
+        UpdateChangeIndex(store, store.definition(i).ComNo, NumberOf(u.Value), &messenger);
     }
     if (m_ctx.selection.type == QLatin1String("QLM3")) {
         // The series keeps parameter 0630 only from CPU version 300 on.
-        const quint32 fe08 = m_link.transactComNo(QStringLiteral("FE08"), QString(), QStringLiteral("R"));
+        const ExchangeResult fe08 = m_link.transactComNo(QStringLiteral("FE08"), QString(), QStringLiteral("R"));
         const int fe08Index = store.FindComNoRow(QStringLiteral("FE08"));
-        if (m_link.ComError == 0) {
-            const QString text = fe08Index >= 0 ? ReplyToValueText(qint32(fe08), store, fe08Index) : QString::number(fe08 & 0xFFFF);
+        if (fe08.ok()) {
+            const QString text = fe08Index >= 0 ? ReplyToValueText(qint32(fe08.value), store, fe08Index)
+                                                : QString::number(fe08.value & 0xFFFF);
             if (fe08Index >= 0)
-                store.uPara(fe08Index).Value = text;
+                store.state(fe08Index).Value = text;
             const int p0630 = store.FindComNoRow(QStringLiteral("0630"));
             if (NumberOf(text) < 300 && p0630 >= 0) {
-                store.uPara(p0630).Value = QStringLiteral("0");
+                store.state(p0630).Value = QStringLiteral("0");
                 UpdateChangeIndex(store, QStringLiteral("0630"), 0, &messenger);
             }
         }
@@ -142,23 +143,23 @@ BatchOutcome BatchTransfer::runExport()
 {
     ParameterStore& store = m_ctx.store;
     const EnvironmentOptions& o = m_ctx.options;
-    m_link.transactComNo(QStringLiteral("FA86"), QStringLiteral("1"), QStringLiteral("P"));
+    (void)m_link.transactComNo(QStringLiteral("FA86"), QStringLiteral("1"), QStringLiteral("P"));
     m_ctx.flags.ExportStarted = true;
     if (m_hooks.status)
         m_hooks.status(65);
     m_result.ResultDisp << wrk("Info1", "* Communication Error Parameters");
     const int last = store.TransferLastIndex;
     for (int i = 0; i <= last; ++i) {
-        const ParaDatRow& d = store.paraDat(i);
-        UParaRow& u = store.uPara(i);
+        const ParameterDefinition& d = store.definition(i);
+        ParameterState& u = store.state(i);
         if (d.Flag == QLatin1String("1") || (!u.ChangeIndex && o.WriteNotChgPara))
             continue;
         const QString command = d.Memory == QLatin1String("RAM") ? QStringLiteral("P") : o.writeCommand();
-        const quint32 echo = m_link.ComTransact(i, u.Value, command);
+        const ExchangeResult echo = m_link.ComTransact(i, u.Value, command);
         // The frame carries the integer part of the value; that is what must come back.
         const QString sent = ReplyToValueText(qint32(qint64(NumberOf(u.Value))), store, i);
-        const bool good = m_link.ComError == 0 && ReplyToValueText(qint32(echo), store, i) == sent;
-        m_ctx.store.paraDat(i).markTransfer(good);
+        const bool good = echo.ok() && ReplyToValueText(qint32(echo.value), store, i) == sent;
+        m_ctx.store.definition(i).markTransfer(good);
         if (!good) {
             if (o.ParaErrDisp) {
                 const MessageList& m = store.messages;
@@ -166,7 +167,7 @@ BatchOutcome BatchTransfer::runExport()
                                     m.text(94) + QStringLiteral("\n\n") + m.text(95) + QStringLiteral("\n\n") + m.text(96)
                                         + QLatin1Char('\n') + m.text(97),
                                     MessageIcon::Warning, MessageButtons::Ok});
-                m_link.transactComNo(QStringLiteral("FA86"), QStringLiteral("0"), QStringLiteral("P"));
+                (void)m_link.transactComNo(QStringLiteral("FA86"), QStringLiteral("0"), QStringLiteral("P"));
                 m_ctx.flags.TransferActive = false;
                 return BatchOutcome::Aborted;
             }
@@ -195,7 +196,7 @@ BatchOutcome BatchTransfer::runCompare()
     m_result.ResultBuff << wrk("Info1", "* Communication Error Parameters");
     const int last = store.TransferLastIndex;
     const auto question = [&](int first, int second, int index) {
-        const ParaDatRow& d = store.paraDat(index);
+        const ParameterDefinition& d = store.definition(index);
         const QString who = d.FTitle.isEmpty() ? m.text(second) + QStringLiteral(" (") + d.ComNo + QLatin1Char(')')
                                                : m.text(second) + QLatin1Char(' ') + d.FTitle;
         return m_ctx.prompter().ask({m.caption(),
@@ -206,12 +207,12 @@ BatchOutcome BatchTransfer::runCompare()
     for (int i = 0; i <= last; ++i) {
         bool ok = false;
         const QString text = readValueText(i, &ok);
-        const ParaDatRow& d = store.paraDat(i);
-        const UParaRow& u = store.uPara(i);
+        const ParameterDefinition& d = store.definition(i);
+        const ParameterState& u = store.state(i);
         // Values compare as numbers: "60" and "60.0" from an older file are the same value.
         const bool equal = ok && NumberOf(text) == NumberOf(u.Value);
         if (!ok || equal)
-            m_ctx.store.paraDat(i).markTransfer(ok);
+            m_ctx.store.definition(i).markTransfer(ok);
         if (!ok) {
             if (o.ParaErrDisp) {
                 const Answer a = question(67, 68, i);

@@ -17,9 +17,10 @@ InverterIdentity::InverterIdentity(CommLink& link, ParameterStore& store, const 
 {
 }
 
-quint32 InverterIdentity::transact(const QString& comNo, const QString& valueText, const QString& command)
+quint32 InverterIdentity::read(const QString& comNo)
 {
-    return m_link.transactComNo(comNo, valueText, command);
+    // A failed read counts as 0, which names no type or capacity.
+    return m_link.transactComNo(comNo, QString(), QStringLiteral("R")).value;
 }
 
 QString InverterIdentity::normaliseTypeName(QString name)
@@ -36,7 +37,7 @@ QString InverterIdentity::IdentifyInverterType(const QString& typeCode, bool ext
         known = known || t.code == typeCode;
     if (!known)
         return kErr;
-    const quint16 series = quint16(transact(QStringLiteral("FE08"), QString(), QStringLiteral("R")));
+    const quint16 series = quint16(read(QStringLiteral("FE08")));
     QString name = series < 182 ? QStringLiteral("RVE40") : QStringLiteral("RVE402");
     if (extendedName)
         name += ReadTypeIdent(typeCode);
@@ -49,7 +50,7 @@ QString InverterIdentity::ReadTypeIdent(const QString& typeCode)
     if (ident == QLatin1String("-"))
         return QString();
     const bool modbus = m_link.settings().linkProtocol() == Protocol::Modbus;
-    const quint16 value = m_link.ComTransactByNumber(ident, QString(), modbus, QStringLiteral("R"));
+    const quint32 value = m_link.ComTransactByNumber(ident, QString(), modbus, QStringLiteral("R")).value;
     return m_catalog.ini().readString(QStringLiteral("Type_Ident_") + typeCode,
                                       QStringLiteral("Typ_") + QString::number(value), QStringLiteral("-"));
 }
@@ -66,7 +67,7 @@ QString InverterIdentity::IdentifyCapacity(const QString& typeName, const QStrin
 QString InverterIdentity::ReadCapacitySuffix()
 {
     const bool modbus = m_link.settings().linkProtocol() == Protocol::Modbus;
-    return m_link.ComTransactByNumber(QStringLiteral("FB72"), QString(), modbus, QStringLiteral("R")) == 432
+    return m_link.ComTransactByNumber(QStringLiteral("FB72"), QString(), modbus, QStringLiteral("R")).value == 432
         ? QStringLiteral("C")
         : QString();
 }
@@ -76,13 +77,13 @@ IdentityCheckResult InverterIdentity::CheckInverterIdentity(const QString& selec
                                                             const IniFile& language)
 {
     IdentityCheckResult r;
-    transact(QStringLiteral("FB91"), QStringLiteral("762"), QStringLiteral("P"));
+    (void)m_link.writeUnlock();
 
     quint32 typeCode = 0, capacityCode = 0;
     if (m_store.FindComNoRow(QStringLiteral("FB07")) >= 0)
-        typeCode = transact(QStringLiteral("FB07"), QString(), QStringLiteral("R"));
+        typeCode = read(QStringLiteral("FB07"));
     if (m_store.FindComNoRow(QStringLiteral("FB05")) >= 0)
-        capacityCode = transact(QStringLiteral("FB05"), QString(), QStringLiteral("R"));
+        capacityCode = read(QStringLiteral("FB05"));
 
     r.typeName = IdentifyInverterType(QString::number(typeCode));
     int complaints[2] = {0, 0};

@@ -42,7 +42,7 @@ public:
     static QString normaliseTypeName(QString name);
 
 private:
-    quint32 transact(const QString& comNo, const QString& valueText, const QString& command);
+    quint32 read(const QString& comNo);
 
     CommLink& m_link;
     ParameterStore& m_store;

@@ -14,11 +14,6 @@ Protocol protocolOf(int protocol)
     return protocol == 1 ? Protocol::Modbus : Protocol::Maker;
 }
 
-int indexOrDefault(int value, int count, int def)
-{
-    return value >= 0 && value < count ? value : def;
-}
-
 } // namespace
 
 const std::array<ScanCandidate, 18>& ScanTable()
@@ -58,7 +53,7 @@ bool LinkDetector::OpenDetectPort(const QString& portName, int baudIndex, int pa
     return m_link.OpenDetectPort(m_link.deviceForPort(ComPortIndex(portName)), baudIndex, parityIndex);
 }
 
-CommLink::DetectResult LinkDetector::DetectTransact(const QString& comNo, const QString& valueText,
+ExchangeResult LinkDetector::DetectTransact(const QString& comNo, const QString& valueText,
                                                     const QString& command, int protocol)
 {
     const bool headerless = ProbeHeaderless;
@@ -70,11 +65,11 @@ bool LinkDetector::probe(const QString& portName, int baud, int parity, int prot
 {
     if (!OpenDetectPort(portName, baud, parity))
         return false;
-    if (!DetectTransact(QStringLiteral("0000"), QString(), QStringLiteral("R"), protocol).error)
+    if (DetectTransact(QStringLiteral("0000"), QString(), QStringLiteral("R"), protocol).ok())
         return true;
     // A receiver that lost step may need a frame without its first byte to find it again.
     ProbeHeaderless = true;
-    DetectTransact(QStringLiteral("0000"), QString(), QStringLiteral("R"), protocol);
+    (void)DetectTransact(QStringLiteral("0000"), QString(), QStringLiteral("R"), protocol);
     return false;
 }
 
@@ -102,17 +97,17 @@ LinkSearchResult LinkDetector::SearchLink(const IniFile& settings, const QString
 
 quint16 LinkDetector::read(const QString& comNo, bool* error)
 {
-    const CommLink::DetectResult r = DetectTransact(comNo, QString(), QStringLiteral("R"), m_protocol);
+    const ExchangeResult r = DetectTransact(comNo, QString(), QStringLiteral("R"), m_protocol);
     if (error)
-        *error = r.error;
-    return r.value;
+        *error = !r.ok();
+    return quint16(r.value);
 }
 
 IdentifiedModel LinkDetector::IdentifyConnectedModel(int protocol)
 {
     m_protocol = protocol;
     IdentifiedModel m;
-    DetectTransact(QStringLiteral("FB91"), QStringLiteral("762"), QStringLiteral("P"), m_protocol);
+    (void)DetectTransact(kUnlockComNo, kUnlockValue, QStringLiteral("P"), m_protocol);
 
     bool error = true;
     quint16 typeCode = 0;

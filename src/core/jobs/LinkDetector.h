@@ -56,7 +56,7 @@ public:
     bool OpenDetectPort(const QString& portName, int baudIndex, int parityIndex);
     // One exchange on the detection link; a pending header-less probe goes out
     // in its place (and is then cleared).
-    CommLink::DetectResult DetectTransact(const QString& comNo, const QString& valueText, const QString& command,
+    ExchangeResult DetectTransact(const QString& comNo, const QString& valueText, const QString& command,
                                           int protocol);
 
     // The stored port on its stored settings first, then the scan table on the

@@ -19,7 +19,7 @@ namespace {
 void chooseTransferRange(Workspace& ctx, CommLink& link)
 {
     if (ctx.options.SUMode) {
-        link.transactComNo(QStringLiteral("FB91"), QStringLiteral("762"), QStringLiteral("P"));
+        (void)link.writeUnlock();
         ctx.store.TransferLastIndex = ctx.store.LastParamIndex;
     } else {
         ctx.store.TransferLastIndex = ctx.store.NormalLastIndex;
@@ -29,9 +29,9 @@ void chooseTransferRange(Workspace& ctx, CommLink& link)
 // The FA86 write of "1" is always followed by "0"; one retry when it fails.
 void releaseExport(CommLink& link)
 {
-    link.transactComNo(QStringLiteral("FA86"), QStringLiteral("0"), QStringLiteral("P"));
-    if (link.ComError != 0)
-        link.transactComNo(QStringLiteral("FA86"), QStringLiteral("0"), QStringLiteral("P"));
+    // A second failure is not reported.
+    if (!link.transactComNo(QStringLiteral("FA86"), QStringLiteral("0"), QStringLiteral("P")).ok())
+        (void)link.transactComNo(QStringLiteral("FA86"), QStringLiteral("0"), QStringLiteral("P"));
 }
 
 } // namespace
@@ -53,18 +53,17 @@ TransferCommandResult RunTransferCommand(Workspace& ctx, CommLink& link, const C
 
     quint32 fe08 = 0;
     if (mode == TransferMode::Export) {
-        link.transactComNo(QStringLiteral("FB91"), QStringLiteral("762"), QStringLiteral("P"));
-        const quint32 fd01 = link.transactComNo(QStringLiteral("FD01"), QString(), QStringLiteral("R"));
-        if (link.ComError == 0 && (fd01 & 0x0400) != 0) {
+        (void)link.writeUnlock();
+        const ExchangeResult fd01 = link.transactComNo(QStringLiteral("FD01"), QString(), QStringLiteral("R"));
+        if (fd01.ok() && (fd01.value & 0x0400) != 0) {
             messenger.show(88);
             r.outcome = TransferOutcome::Refused;
             flags.TransferActive = false;
             return r;
         }
-        fe08 = link.transactComNo(QStringLiteral("FE08"), QString(), QStringLiteral("R")) & 0xFFFF;
+        fe08 = link.transactComNo(QStringLiteral("FE08"), QString(), QStringLiteral("R")).value & 0xFFFF;
         if (fe08 >= 118 && fe08 < 182) {
-            link.transactComNo(QStringLiteral("FA86"), QStringLiteral("1"), QStringLiteral("P"));
-            if (link.ComError != 0)
+            if (!link.transactComNo(QStringLiteral("FA86"), QStringLiteral("1"), QStringLiteral("P")).ok())
                 messenger.show(90);
         } else if (fe08 < 118) {
             if (messenger.show(89, MessageIcon::Warning, MessageButtons::OkCancel) != Answer::Ok) {
@@ -79,7 +78,7 @@ TransferCommandResult RunTransferCommand(Workspace& ctx, CommLink& link, const C
                 ctx.selection.type, ctx.selection.capacity, int(TransferMode::Export), ctx.language);
             flags.IdentityConfirmed = id.IdentityConfirmed;
             if (!flags.IdentityConfirmed) {
-                link.transactComNo(QStringLiteral("FA86"), QStringLiteral("0"), QStringLiteral("P"));
+                (void)link.transactComNo(QStringLiteral("FA86"), QStringLiteral("0"), QStringLiteral("P"));
                 r.outcome = TransferOutcome::Refused;
                 flags.TransferActive = false;
                 return r;

@@ -19,7 +19,7 @@ bool replyEnded(FrameError error)
 
 } // namespace
 
-CommLink::CommLink(SerialPort& port, Clock& clock, ParameterStore& store, Prompter& prompter, QObject* parent)
+CommLink::CommLink(SerialPort& port, Clock& clock, const ParameterStore& store, Prompter& prompter, QObject* parent)
     : QObject(parent), m_port(port), m_clock(clock), m_store(store), m_prompter(prompter), m_indicator(clock)
 {
 }
@@ -60,7 +60,7 @@ QString CommLink::portErrorString() const
     return m_port.errorString();
 }
 
-bool CommLink::OpenComPort()
+bool CommLink::openPort()
 {
     closePort();
     m_deviceName = deviceForPort(m_settings.port);
@@ -72,20 +72,16 @@ bool CommLink::OpenComPort()
     if (!ok) {
         Messenger(m_prompter, m_store.messages).show(2, MessageIcon::None);
         m_indicator.showNoLink();
-        return true;
+        return false;
     }
-    return false;
+    return true;
 }
 
 bool CommLink::CheckComLink()
 {
     if (m_monitoringActive)
         return false;
-    bool ok = false;
-    if (!OpenComPort()) {
-        transactComNo(QStringLiteral("0000"), QString(), QStringLiteral("R"));
-        ok = ComError == 0;
-    }
+    const bool ok = openPort() && transactComNo(QStringLiteral("0000"), QString(), QStringLiteral("R")).ok();
     Q_EMIT SetInverterCommandsEnabled(ok);
     Q_EMIT inverterInfoEnabled(ok);
     return ok;
@@ -97,31 +93,26 @@ void CommLink::setMonitoringActive(bool active)
     Q_EMIT LockMainWhileMonitoring(active);
 }
 
-quint32 CommLink::fail(FrameError error)
+ExchangeResult CommLink::fail(FrameError error)
 {
-    ComError = 1;
-    m_lastError = error;
     m_indicator.exchangeFailed();
-    return 0;
+    return {0, error};
 }
 
-quint32 CommLink::ComTransact(int row, const QString& valueText, const QString& command)
+ExchangeResult CommLink::ComTransact(int row, const QString& valueText, const QString& command)
 {
     if (!m_store.isValidIndex(row)) {
         // No parameter, nothing to address; still an exchange that failed.
         m_indicator.beginExchange();
-        ComError = 0;
         return fail(FrameError::BadComNo);
     }
-    const ParaDatRow& def = m_store.paraDat(row);
+    const ParameterDefinition& def = m_store.definition(row);
     return transactRequest({def.ComNo, def.isLongValue(), valueText, command});
 }
 
-quint32 CommLink::transactRequest(const FrameRequest& request)
+ExchangeResult CommLink::transactRequest(const FrameRequest& request)
 {
     m_indicator.beginExchange();
-    ComError = 0;
-    m_lastError = FrameError::None;
 
     const Frame frame = BuildFrame(m_settings.linkProtocol(), request, m_settings.addressing());
     if (!frame.isValid())
@@ -138,10 +129,10 @@ quint32 CommLink::transactRequest(const FrameRequest& request)
         armDrain(m_settings.timeoutMs, replyEnded(result.error));
         return fail(result.error);
     }
-    return result.value;
+    return {result.value, FrameError::None};
 }
 
-quint32 CommLink::transactComNo(const QString& comNo, const QString& valueText, const QString& command)
+ExchangeResult CommLink::transactComNo(const QString& comNo, const QString& valueText, const QString& command)
 {
     const int row = m_store.FindComNoRow(comNo);
     if (row >= 0)
@@ -149,51 +140,39 @@ quint32 CommLink::transactComNo(const QString& comNo, const QString& valueText, 
     return transactRequest({comNo, false, valueText, command});
 }
 
-quint16 CommLink::identExchange(const Frame& frame, int timeoutMs, int frameGapMs, FrameError& error, bool settle)
+ExchangeResult CommLink::identExchange(const Frame& frame, int timeoutMs, int frameGapMs, bool settle)
 {
-    error = frame.error;
     if (!frame.isValid())
-        return 0;
+        return {0, frame.error};
     const RawReply raw = exchange(frame, timeoutMs, frameGapMs, settle);
-    error = raw.error;
-    if (error != FrameError::None) {
+    if (raw.error != FrameError::None) {
         if (raw.traffic)
             armDrain(timeoutMs, false);
-        return 0;
+        return {0, raw.error};
     }
     const ReplyResult result = ParseReply(raw.bytes, frame);
-    error = result.error;
     if (!result.ok()) {
-        armDrain(timeoutMs, replyEnded(error));
-        return 0;
+        armDrain(timeoutMs, replyEnded(result.error));
+        return {0, result.error};
     }
-    return quint16(result.value);
+    return {quint16(result.value), FrameError::None};
 }
 
-quint16 CommLink::ComTransactByNumber(const QString& comNo, const QString& valueText, bool modbus,
-                                      const QString& command)
+ExchangeResult CommLink::ComTransactByNumber(const QString& comNo, const QString& valueText, bool modbus,
+                                             const QString& command)
 {
-    ComError = 0;
-    m_lastError = FrameError::None;
     const Frame frame = BuildIdentFrame(modbus ? Protocol::Modbus : Protocol::Maker, comNo, valueText, command);
-    FrameError error;
-    const quint16 value = identExchange(frame, m_settings.timeoutMs, modbus ? m_settings.FrameGap() : 0, error);
-    if (error == FrameError::None)
-        return value;
-    ComError = 1;
-    m_lastError = error;
-    if (error == FrameError::WriteFailed || error == FrameError::PortClosed) {
+    const ExchangeResult r = identExchange(frame, m_settings.timeoutMs, modbus ? m_settings.FrameGap() : 0);
+    if (r.error == FrameError::WriteFailed || r.error == FrameError::PortClosed) {
         m_prompter.tell(m_store.messages.caption(), QStringLiteral("Timeout Error (WriteFile)."), MessageIcon::None);
         closePort();
     }
-    return 0;
+    return r;
 }
 
 std::optional<DisplayData> CommLink::DisplayRead()
 {
     m_indicator.showExchanging();
-    ComError = 0;
-    m_lastError = FrameError::None;
     const Frame frame = BuildDisplayReadFrame(m_settings.linkProtocol(), m_settings.addressing());
     const bool modbus = frame.protocol == Protocol::Modbus;
     // The maker's display reply is long; it gets twice the time-out.
@@ -208,7 +187,7 @@ std::optional<DisplayData> CommLink::DisplayRead()
     if (error != FrameError::None) {
         if (raw.traffic)
             armDrain(timeout, replyEnded(error));
-        fail(error);
+        (void)fail(error);
         return std::nullopt;
     }
     m_indicator.showGood();
@@ -230,20 +209,15 @@ bool CommLink::OpenDetectPort(const QString& device, int baudIndex, int parityIn
     return m_port.configure(line);
 }
 
-CommLink::DetectResult CommLink::DetectTransact(const QString& comNo, const QString& valueText,
+ExchangeResult CommLink::DetectTransact(const QString& comNo, const QString& valueText,
                                                 const QString& command, Protocol protocol, bool headerless)
 {
     const Frame frame = BuildIdentFrame(protocol, comNo, valueText, command, headerless);
     // The pause belongs to the line being probed, so it follows the probe's baud rate.
     const int gap = protocol == Protocol::Modbus ? FrameGapForBaudIndex(m_detectBaudIndex) : 0;
-    FrameError error;
-    DetectResult result;
     // The header-less probe only nudges a receiver back into step; its answer is
     // never used, so it does not wait for the line to settle first.
-    result.value = identExchange(frame, kDetectTimeoutMs, gap, error, !headerless);
-    result.error = error != FrameError::None;
-    m_lastError = error;
-    return result;
+    return identExchange(frame, kDetectTimeoutMs, gap, !headerless);
 }
 
 CommLink::RawReply CommLink::exchange(const Frame& frame, int timeoutMs, int frameGapMs, bool settle)
@@ -258,10 +232,14 @@ CommLink::RawReply CommLink::exchange(const Frame& frame, int timeoutMs, int fra
 
     m_port.discardOutput();
     m_port.discardInput();
-    m_port.setRts(true);
+    // A line that refuses RTS (an adapter pulled out, say) cannot carry the request.
+    if (!m_port.setRts(true)) {
+        raw.error = FrameError::WriteFailed;
+        return raw;
+    }
     raw.traffic = true;
     if (!m_port.write(frame.bytes)) {
-        m_port.setRts(false);
+        (void)m_port.setRts(false);
         raw.error = FrameError::WriteFailed;
         return raw;
     }
@@ -277,7 +255,8 @@ CommLink::RawReply CommLink::exchange(const Frame& frame, int timeoutMs, int fra
     } else {
         raw.error = FrameError::Timeout;
     }
-    m_port.setRts(false);
+    // The reply is in (or not); a refused RTS drop changes nothing about it.
+    (void)m_port.setRts(false);
     return raw;
 }
 

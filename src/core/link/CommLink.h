@@ -15,6 +15,18 @@ class ParameterStore;
 class Prompter;
 class SerialPort;
 
+// What one exchange gave: the value its reply carries (for a write, the value
+// echoed), or why it failed (the value is then 0).
+struct [[nodiscard]] ExchangeResult {
+    quint32 value = 0;
+    FrameError error = FrameError::None;
+    bool ok() const { return error == FrameError::None; }
+};
+
+// The write that unlocks the inverter for the program: "762" to "FB91" with "P".
+inline const QString kUnlockComNo = QStringLiteral("FB91");
+inline const QString kUnlockValue = QStringLiteral("762");
+
 // The one link to the inverter: the port, its settings, the shared error flag
 // and the link indicator, and every exchange made on them. Everything runs on
 // the caller's thread and blocks until the reply is complete or its time-out
@@ -30,17 +42,18 @@ public:
     static constexpr int kQuietMs = 20;
     static constexpr int kDetectTimeoutMs = 200;
 
-    CommLink(SerialPort& port, Clock& clock, ParameterStore& store, Prompter& prompter, QObject* parent = nullptr);
+    CommLink(SerialPort& port, Clock& clock, const ParameterStore& store, Prompter& prompter,
+             QObject* parent = nullptr);
 
     const CommSettings& settings() const { return m_settings; }
-    // Takes new settings; the port keeps its state until OpenComPort.
+    // Takes new settings; the port keeps its state until openPort.
     void setSettings(const CommSettings& settings) { m_settings = settings; }
     // The device behind each port entry ("COM1".."COM15"), e.g. from MapPortEntries.
     void setPortDevices(const QStringList& devices) { m_portDevices = devices; }
     const QStringList& portDevices() const { return m_portDevices; }
     // The device of a port entry; empty when nothing is mapped to it.
     QString deviceForPort(int portIndex) const;
-    // The device OpenComPort opened last (or tried to).
+    // The device openPort opened last (or tried to).
     QString deviceName() const { return m_deviceName; }
     bool isPortOpen() const;
     void closePort();
@@ -51,8 +64,8 @@ public:
     QString portErrorString() const;
 
     // Closes and reopens the port of the settings with their line settings.
-    // Returns true when that FAILED (message 2 shown, indicator 0).
-    bool OpenComPort();
+    // False when that failed (message 2 shown, indicator 0).
+    [[nodiscard]] bool openPort();
     // Opens the port and reads communication number "0000"; true when the link
     // answered. Refused (false, nothing touched) while monitoring runs.
     bool CheckComLink();
@@ -60,35 +73,28 @@ public:
     bool monitoringActive() const { return m_monitoringActive; }
     void setMonitoringActive(bool active);
 
-    // One request and its reply for parameter `row` of the store: the value the
-    // reply carries (for a write, the value echoed), or 0 with ComError set.
-    quint32 ComTransact(int row, const QString& valueText, const QString& command);
+    // One request and its reply for parameter `row` of the store.
+    ExchangeResult ComTransact(int row, const QString& valueText, const QString& command);
     // The same for a request not tied to a row.
-    quint32 transactRequest(const FrameRequest& request);
+    ExchangeResult transactRequest(const FrameRequest& request);
     // The parameter of that number when the model has it, otherwise a 16-bit request.
-    quint32 transactComNo(const QString& comNo, const QString& valueText, const QString& command);
+    ExchangeResult transactComNo(const QString& comNo, const QString& valueText, const QString& command);
+    // "762" to "FB91" with "P", before transfers, identification and the options' writes.
+    ExchangeResult writeUnlock() { return transactComNo(kUnlockComNo, kUnlockValue, QStringLiteral("P")); }
     // The identification exchange: 16-bit, no inverter number, station 0xFB.
     // A failed write shows "Timeout Error (WriteFile)." and closes the port.
-    quint16 ComTransactByNumber(const QString& comNo, const QString& valueText, bool modbus, const QString& command);
+    ExchangeResult ComTransactByNumber(const QString& comNo, const QString& valueText, bool modbus,
+                                       const QString& command);
     // The key pad's display read of "FC10".
     std::optional<DisplayData> DisplayRead();
 
     // The start window's detection: the port entry's device opened with the
     // given baud-rate and parity indexes, 8 data bits and 1 stop bit.
     bool OpenDetectPort(const QString& device, int baudIndex, int parityIndex);
-    struct DetectResult {
-        quint16 value = 0;
-        bool error = true;
-    };
     // One identification exchange on the detection line with its fixed
     // 200 ms time-out; no message boxes, the indicator untouched.
-    DetectResult DetectTransact(const QString& comNo, const QString& valueText, const QString& command,
+    ExchangeResult DetectTransact(const QString& comNo, const QString& valueText, const QString& command,
                                 Protocol protocol, bool headerless = false);
-
-    // 0 good, 1 failed: the last exchange's outcome, shared by every caller.
-    quint8 ComError = 0;
-    // Why the last exchange failed.
-    FrameError lastError() const { return m_lastError; }
 
     LinkIndicator& indicator() { return m_indicator; }
     const LinkIndicator& indicator() const { return m_indicator; }
@@ -111,12 +117,12 @@ private:
     // After a failure that put traffic on the line. `replyEnded`: the reply of the
     // failed request is in already, so the line is quiet once no more bytes come.
     void armDrain(int timeoutMs, bool replyEnded);
-    quint32 fail(FrameError error);
-    quint16 identExchange(const Frame& frame, int timeoutMs, int frameGapMs, FrameError& error, bool settle = true);
+    ExchangeResult fail(FrameError error);
+    ExchangeResult identExchange(const Frame& frame, int timeoutMs, int frameGapMs, bool settle = true);
 
     SerialPort& m_port;
     Clock& m_clock;
-    ParameterStore& m_store;
+    const ParameterStore& m_store;
     Prompter& m_prompter;
     LinkIndicator m_indicator;
     CommSettings m_settings;
@@ -124,7 +130,6 @@ private:
     QString m_deviceName;
     int m_detectBaudIndex = 3;
     bool m_monitoringActive = false;
-    FrameError m_lastError = FrameError::None;
 
     bool m_drainPending = false;
     qint64 m_drainUntilMs = 0;

@@ -23,20 +23,20 @@ public:
     virtual ~SerialPort() = default;
 
     // Opens the device exclusively for reading and writing.
-    virtual bool open(const QString& device) = 0;
+    [[nodiscard]] virtual bool open(const QString& device) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual QString deviceName() const = 0;
 
-    virtual bool configure(const LineSettings& settings) = 0;
+    [[nodiscard]] virtual bool configure(const LineSettings& settings) = 0;
     virtual LineSettings lineSettings() const = 0;
 
-    virtual bool setRts(bool on) = 0;
+    [[nodiscard]] virtual bool setRts(bool on) = 0;
     virtual void discardInput() = 0;
     virtual void discardOutput() = 0;
 
     // Queues the bytes and returns once the driver has taken them all.
-    virtual bool write(const QByteArray& bytes) = 0;
+    [[nodiscard]] virtual bool write(const QByteArray& bytes) = 0;
     // Returns as soon as at least `count` bytes are queued or the clock passes
     // `deadlineMs`; the result is the number of bytes queued then.
     virtual qint64 waitForBytes(qint64 count, qint64 deadlineMs) = 0;

@@ -178,7 +178,7 @@ void appendMakerHeader(QByteArray& out, const Addressing& addressing)
 
 } // namespace
 
-Frame BuildInverterFrame(const FrameRequest& request, const Addressing& addressing)
+Frame BuildMakerFrame(const FrameRequest& request, const Addressing& addressing)
 {
     Frame f = startFrame(Protocol::Maker, request.comNo, request.command);
     if (f.error != FrameError::None)
@@ -231,10 +231,10 @@ Frame BuildModbusFrame(const FrameRequest& request, const Addressing& addressing
 Frame BuildFrame(Protocol protocol, const FrameRequest& request, const Addressing& addressing)
 {
     return protocol == Protocol::Modbus ? BuildModbusFrame(request, addressing)
-                                        : BuildInverterFrame(request, addressing);
+                                        : BuildMakerFrame(request, addressing);
 }
 
-Frame BuildIdentInverterFrame(const QString& comNo, const QString& valueText, const QString& command, bool headerless)
+Frame BuildIdentMakerFrame(const QString& comNo, const QString& valueText, const QString& command, bool headerless)
 {
     Frame f = startFrame(Protocol::Maker, comNo, command);
     if (f.error != FrameError::None)
@@ -285,10 +285,10 @@ Frame BuildIdentFrame(Protocol protocol, const QString& comNo, const QString& va
                       bool headerless)
 {
     return protocol == Protocol::Modbus ? BuildIdentModbusFrame(comNo, valueText, command, headerless)
-                                        : BuildIdentInverterFrame(comNo, valueText, command, headerless);
+                                        : BuildIdentMakerFrame(comNo, valueText, command, headerless);
 }
 
-Frame BuildDisplayReadInverterFrame(const Addressing& addressing)
+Frame BuildDisplayReadMakerFrame(const Addressing& addressing)
 {
     Frame f = startFrame(Protocol::Maker, kDisplayComNo, QStringLiteral("R"));
     f.display = true;
@@ -324,10 +324,10 @@ Frame BuildDisplayReadModbusFrame(const Addressing& addressing)
 Frame BuildDisplayReadFrame(Protocol protocol, const Addressing& addressing)
 {
     return protocol == Protocol::Modbus ? BuildDisplayReadModbusFrame(addressing)
-                                        : BuildDisplayReadInverterFrame(addressing);
+                                        : BuildDisplayReadMakerFrame(addressing);
 }
 
-ReplyResult ParseInverterReply(QByteArrayView reply, const Frame& request)
+ReplyResult ParseMakerReply(QByteArrayView reply, const Frame& request)
 {
     const int n = request.replyLength;
     if (!request.isValid() || n < 7 || reply.size() < n)
@@ -382,7 +382,7 @@ ReplyResult ParseModbusReply(QByteArrayView reply, const Frame& request)
 ReplyResult ParseReply(QByteArrayView reply, const Frame& request)
 {
     return request.protocol == Protocol::Modbus ? ParseModbusReply(reply, request)
-                                                : ParseInverterReply(reply, request);
+                                                : ParseMakerReply(reply, request);
 }
 
 DisplayReply ParseDisplayReply(QByteArrayView reply, const Frame& request)

@@ -110,14 +110,14 @@ qint32 DecimalTextToInt32(const QString& text);
 bool IsFc10(const QString& comNo);
 
 // Parameter requests.
-Frame BuildInverterFrame(const FrameRequest& request, const Addressing& addressing);
+Frame BuildMakerFrame(const FrameRequest& request, const Addressing& addressing);
 Frame BuildModbusFrame(const FrameRequest& request, const Addressing& addressing);
 Frame BuildFrame(Protocol protocol, const FrameRequest& request, const Addressing& addressing);
 
 // Identification requests: 16-bit, no inverter number, station 0xFB. Without
 // the header the first byte ('/' or the station) is left out; the MODBUS-RTU CRC
 // then covers the five bytes sent and one zero byte.
-Frame BuildIdentInverterFrame(const QString& comNo, const QString& valueText, const QString& command,
+Frame BuildIdentMakerFrame(const QString& comNo, const QString& valueText, const QString& command,
                               bool headerless = false);
 Frame BuildIdentModbusFrame(const QString& comNo, const QString& valueText, const QString& command,
                             bool headerless = false);
@@ -125,7 +125,7 @@ Frame BuildIdentFrame(Protocol protocol, const QString& comNo, const QString& va
                       bool headerless = false);
 
 // The key pad's display read of "FC10".
-Frame BuildDisplayReadInverterFrame(const Addressing& addressing);
+Frame BuildDisplayReadMakerFrame(const Addressing& addressing);
 Frame BuildDisplayReadModbusFrame(const Addressing& addressing);
 Frame BuildDisplayReadFrame(Protocol protocol, const Addressing& addressing);
 
@@ -133,7 +133,7 @@ Frame BuildDisplayReadFrame(Protocol protocol, const Addressing& addressing);
 // checksum or CRC, that the reply answers the request (command letter in either
 // case and communication number; MODBUS-RTU station, function, byte count of a
 // read, echoed register of a write), and takes the value.
-ReplyResult ParseInverterReply(QByteArrayView reply, const Frame& request);
+ReplyResult ParseMakerReply(QByteArrayView reply, const Frame& request);
 ReplyResult ParseModbusReply(QByteArrayView reply, const Frame& request);
 ReplyResult ParseReply(QByteArrayView reply, const Frame& request);
 DisplayReply ParseDisplayReply(QByteArrayView reply, const Frame& request);

@@ -30,7 +30,7 @@ constexpr int kMinDefinitionLine = 7;
 void storeDefinitionLine(const QString& line, int n, const QString& disp, ParameterStore& store)
 {
     const QStringList fields = SplitCsvLine(line, QuoteRule::DataFile);
-    ParaDatRow row;
+    ParameterDefinition row;
     const int leading = int(qMin<qsizetype>(fields.size() - 1, 16));
     for (int c = 0; c < leading; ++c)
         row.cell(c) = fields.at(c);
@@ -185,11 +185,11 @@ bool LoadCapacityDefaults(ModelLoadContext& ctx)
         store.CapacityParams.append(fields.first());
         const int index = store.FindComNoRow(fields.first());
         if (index >= 0)
-            store.paraDat(index).Default = fields.last();
+            store.definition(index).Default = fields.last();
     }
     const QSet<QString> capacityParams(store.CapacityParams.cbegin(), store.CapacityParams.cend());
     for (int i = 0; i < store.count(); ++i) {
-        const ParaDatRow& d = store.paraDat(i);
+        const ParameterDefinition& d = store.definition(i);
         if (d.DIndex == QLatin1String("1") && capacityParams.contains(d.Default))
             store.CapacityLinkedParams.append(d.ComNo);
     }

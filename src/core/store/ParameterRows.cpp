@@ -2,7 +2,7 @@
 
 namespace tarvel {
 
-const QStringList& ParaDatRow::columnNames()
+const QStringList& ParameterDefinition::columnNames()
 {
     static const QStringList names = {
         QStringLiteral("ComNo"), QStringLiteral("DIndex"), QStringLiteral("Default"), QStringLiteral("FName"),
@@ -13,7 +13,7 @@ const QStringList& ParaDatRow::columnNames()
     return names;
 }
 
-QString& ParaDatRow::cell(int column)
+QString& ParameterDefinition::cell(int column)
 {
     switch (column) {
     case ColComNo: return ComNo;
@@ -37,7 +37,7 @@ QString& ParaDatRow::cell(int column)
     }
 }
 
-const QStringList& UParaRow::columnNames()
+const QStringList& ParameterState::columnNames()
 {
     static const QStringList names = {
         QStringLiteral("Value"), QStringLiteral("HValue"), QStringLiteral("LValue"), QStringLiteral("ChangeIndex"),
@@ -52,7 +52,7 @@ static QString flagText(bool b)
     return b ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-QString UParaRow::cell(int column) const
+QString ParameterState::cell(int column) const
 {
     switch (column) {
     case ColValue: return Value;
@@ -69,7 +69,7 @@ QString UParaRow::cell(int column) const
     }
 }
 
-void UParaRow::setCell(int column, const QString& text)
+void ParameterState::setCell(int column, const QString& text)
 {
     const bool on = text == QLatin1String("1");
     switch (column) {
@@ -87,7 +87,7 @@ void UParaRow::setCell(int column, const QString& text)
     }
 }
 
-void UParaRow::clearMarks()
+void ParameterState::clearMarks()
 {
     ChangeIndex = WriteIndex = HexIndex = BlindIndex = SelectIndex = OneSelectIndex = CommErrIndex = false;
 }

@@ -7,7 +7,7 @@ namespace tarvel {
 
 // One line of the definition file. Every cell stays text: the data files,
 // parameter files and the diagnostic view all rely on the cells as written.
-struct ParaDatRow {
+struct ParameterDefinition {
     QString ComNo, DIndex, Default, FName, FTitle, Unit, Byte, Sign, HIndex, High, LIndex, Low,
         TMul, Mul, Memory, Flag, Quick, No;
 
@@ -17,7 +17,7 @@ struct ParaDatRow {
     };
     static const QStringList& columnNames();
     QString& cell(int column);
-    const QString& cell(int column) const { return const_cast<ParaDatRow*>(this)->cell(column); }
+    const QString& cell(int column) const { return const_cast<ParameterDefinition*>(this)->cell(column); }
 
     bool isLongValue() const { return Byte == QLatin1String("4"); }
     // After a transfer: "0" when it went well, "2" when it failed; "1" (never exported) stays.
@@ -31,7 +31,7 @@ struct ParaDatRow {
 // The document's state of one parameter. Limits and value are raw decimal text
 // (a typed value may keep a fraction); the marks are kept as booleans and read
 // as "0"/"1" through cell().
-struct UParaRow {
+struct ParameterState {
     QString Value, HValue, LValue;
     bool ChangeIndex = false, WriteIndex = false, HexIndex = false, BlindIndex = false,
          SelectIndex = false, OneSelectIndex = false, CommErrIndex = false;

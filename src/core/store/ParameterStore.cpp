@@ -41,9 +41,9 @@ QString negatedText(const QString& number)
 
 void ParameterStore::clearModel()
 {
-    m_paraDat.clear();
-    m_uPara.clear();
-    m_initialUPara.clear();
+    m_definitions.clear();
+    m_states.clear();
+    m_initialStates.clear();
     m_defaultNumber.clear();
     m_comNoIndex.clear();
     m_byNumber.clear();
@@ -52,11 +52,11 @@ void ParameterStore::clearModel()
     CapacityLinkedParams.clear();
 }
 
-void ParameterStore::appendDefinition(ParaDatRow row)
+void ParameterStore::appendDefinition(ParameterDefinition row)
 {
     if (count() >= kMaxParameters)
         return;
-    m_paraDat.push_back(std::move(row));
+    m_definitions.push_back(std::move(row));
     LastParamIndex = count() - 1;
 }
 
@@ -67,7 +67,7 @@ void ParameterStore::rebuildComNoIndex()
     // With a duplicated number the first parameter wins, as a search from the top would find it.
     m_byNumber.assign(0x10000, qint16(-1));
     for (int i = 0; i < count(); ++i) {
-        const QString& key = m_paraDat[size_t(i)].ComNo;
+        const QString& key = m_definitions[size_t(i)].ComNo;
         if (m_comNoIndex.contains(key))
             continue;
         m_comNoIndex.insert(key, i);
@@ -85,42 +85,42 @@ int ParameterStore::FindComNoRow(QStringView comNo) const
     return m_comNoIndex.value(comNo.toString(), -1);
 }
 
-QString ParameterStore::paraDatCell(int column, int row) const
+QString ParameterStore::definitionCell(int column, int row) const
 {
-    if (column < 0 || column >= ParaDatRow::ColumnCount)
+    if (column < 0 || column >= ParameterDefinition::ColumnCount)
         return QString();
     if (row == 0)
-        return ParaDatRow::columnNames().at(column);
+        return ParameterDefinition::columnNames().at(column);
     if (!isValidIndex(row - 1))
         return QString();
-    return m_paraDat[size_t(row - 1)].cell(column);
+    return m_definitions[size_t(row - 1)].cell(column);
 }
 
-QString ParameterStore::uParaCell(int column, int row) const
+QString ParameterStore::stateCell(int column, int row) const
 {
-    if (column < 0 || column >= UParaRow::ColumnCount)
+    if (column < 0 || column >= ParameterState::ColumnCount)
         return QString();
     if (row == 0)
-        return UParaRow::columnNames().at(column);
-    if (row - 1 < 0 || row - 1 >= int(m_uPara.size()))
+        return ParameterState::columnNames().at(column);
+    if (row - 1 < 0 || row - 1 >= int(m_states.size()))
         return QString();
-    return m_uPara[size_t(row - 1)].cell(column);
+    return m_states[size_t(row - 1)].cell(column);
 }
 
-void ParameterStore::setParaDatCell(int column, int row, const QString& text)
+void ParameterStore::setDefinitionCell(int column, int row, const QString& text)
 {
-    if (column < 0 || column >= ParaDatRow::ColumnCount || !isValidIndex(row - 1))
+    if (column < 0 || column >= ParameterDefinition::ColumnCount || !isValidIndex(row - 1))
         return;
-    m_paraDat[size_t(row - 1)].cell(column) = text;
-    if (column == ParaDatRow::ColComNo)
+    m_definitions[size_t(row - 1)].cell(column) = text;
+    if (column == ParameterDefinition::ColComNo)
         rebuildComNoIndex();
 }
 
-void ParameterStore::setUParaCell(int column, int row, const QString& text)
+void ParameterStore::setStateCell(int column, int row, const QString& text)
 {
-    if (column < 0 || column >= UParaRow::ColumnCount || row - 1 < 0 || row - 1 >= int(m_uPara.size()))
+    if (column < 0 || column >= ParameterState::ColumnCount || row - 1 < 0 || row - 1 >= int(m_states.size()))
         return;
-    m_uPara[size_t(row - 1)].setCell(column, text);
+    m_states[size_t(row - 1)].setCell(column, text);
 }
 
 QString ParameterStore::ResolveDefault(const QString& comNo, const Messenger* messenger) const
@@ -132,7 +132,7 @@ QString ParameterStore::ResolveDefault(const QString& comNo, const Messenger* me
         const int index = FindComNoRow(current);
         if (index < 0)
             break;
-        const ParaDatRow& d = m_paraDat[size_t(index)];
+        const ParameterDefinition& d = m_definitions[size_t(index)];
         if (d.DIndex == QLatin1String("0"))
             return d.Default;
         if (d.DIndex != QLatin1String("1"))
@@ -146,10 +146,10 @@ QString ParameterStore::ResolveDefault(const QString& comNo, const Messenger* me
 
 InitResult ParameterStore::InitValueTable(const Messenger* messenger)
 {
-    m_uPara.assign(m_paraDat.size(), UParaRow());
+    m_states.assign(m_definitions.size(), ParameterState());
     for (int i = 0; i < count(); ++i) {
-        const ParaDatRow& d = m_paraDat[size_t(i)];
-        UParaRow& u = m_uPara[size_t(i)];
+        const ParameterDefinition& d = m_definitions[size_t(i)];
+        ParameterState& u = m_states[size_t(i)];
         bool isInt = false;
         const int dIndex = d.DIndex.toInt(&isInt);
         if (!isInt) {
@@ -167,11 +167,11 @@ InitResult ParameterStore::InitValueTable(const Messenger* messenger)
         }
         u.No = i;
     }
-    m_initialUPara = m_uPara;
-    m_defaultNumber.resize(m_uPara.size());
-    for (size_t i = 0; i < m_uPara.size(); ++i) {
+    m_initialStates = m_states;
+    m_defaultNumber.resize(m_states.size());
+    for (size_t i = 0; i < m_states.size(); ++i) {
         bool ok = false;
-        const double v = m_uPara[i].Value.toDouble(&ok);
+        const double v = m_states[i].Value.toDouble(&ok);
         m_defaultNumber[i] = ok ? v : std::numeric_limits<double>::quiet_NaN();
     }
     return InitResult::Ok;
@@ -179,7 +179,7 @@ InitResult ParameterStore::InitValueTable(const Messenger* messenger)
 
 void ParameterStore::ResetValueTable()
 {
-    m_uPara = m_initialUPara;
+    m_states = m_initialStates;
 }
 
 bool ParameterStore::defaultNumber(int index, double* value) const

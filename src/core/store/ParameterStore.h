@@ -27,23 +27,23 @@ class ParameterStore {
 public:
     // Model loading.
     void clearModel();
-    void appendDefinition(ParaDatRow row); // ignored past kMaxParameters
+    void appendDefinition(ParameterDefinition row); // ignored past kMaxParameters
     void rebuildComNoIndex();
 
-    int count() const { return int(m_paraDat.size()); }
+    int count() const { return int(m_definitions.size()); }
     bool isValidIndex(int index) const { return index >= 0 && index < count(); }
 
-    ParaDatRow& paraDat(int index) { return m_paraDat[size_t(index)]; }
-    const ParaDatRow& paraDat(int index) const { return m_paraDat[size_t(index)]; }
-    UParaRow& uPara(int index) { return m_uPara[size_t(index)]; }
-    const UParaRow& uPara(int index) const { return m_uPara[size_t(index)]; }
+    ParameterDefinition& definition(int index) { return m_definitions[size_t(index)]; }
+    const ParameterDefinition& definition(int index) const { return m_definitions[size_t(index)]; }
+    ParameterState& state(int index) { return m_states[size_t(index)]; }
+    const ParameterState& state(int index) const { return m_states[size_t(index)]; }
 
     // Cell access by table row (index + 1; row 0 gives the column name).
     int rowCount() const { return count() + 1; }
-    QString paraDatCell(int column, int row) const;
-    QString uParaCell(int column, int row) const;
-    void setParaDatCell(int column, int row, const QString& text);
-    void setUParaCell(int column, int row, const QString& text);
+    QString definitionCell(int column, int row) const;
+    QString stateCell(int column, int row) const;
+    void setDefinitionCell(int column, int row, const QString& text);
+    void setStateCell(int column, int row, const QString& text);
 
     // The parameter index of a communication number, or -1. The number must match
     // a parameter's "ComNo" exactly (case-sensitive); with duplicates the first wins.
@@ -83,13 +83,13 @@ public:
     MessageList messages;
 
     // Maintenance levels.
-    bool MainteFlag = false;
-    bool SMainteFlag = false;
+    bool maintenanceMode = false;
+    bool superMaintenanceMode = false;
 
 private:
-    std::vector<ParaDatRow> m_paraDat;
-    std::vector<UParaRow> m_uPara;
-    std::vector<UParaRow> m_initialUPara;
+    std::vector<ParameterDefinition> m_definitions;
+    std::vector<ParameterState> m_states;
+    std::vector<ParameterState> m_initialStates;
     std::vector<double> m_defaultNumber; // NaN: the default is no number
     QHash<QString, int> m_comNoIndex;
     // Numbers written as four upper-case hexadecimal digits are found through

@@ -12,16 +12,16 @@ QStringList TableHeaderTexts(const MessageList& messages)
 
 QString ValueCellText(const ParameterStore& store, int index, bool decimalComma)
 {
-    const UParaRow& u = store.uPara(index);
+    const ParameterState& u = store.state(index);
     if (u.HexIndex)
         return QLatin1Char('h') + HexText(NumberOf(u.Value));
-    return FormatParamValue(store, index, NumberOf(u.Value) / MulOf(store.paraDat(index)), decimalComma);
+    return FormatParamValue(store, index, NumberOf(u.Value) / MulOf(store.definition(index)), decimalComma);
 }
 
 QStringList TableRowTexts(const ParameterStore& store, int index, bool decimalComma)
 {
-    const ParaDatRow& d = store.paraDat(index);
-    const UParaRow& u = store.uPara(index);
+    const ParameterDefinition& d = store.definition(index);
+    const ParameterState& u = store.state(index);
     const double mul = MulOf(d);
     static const QString blanks = QStringLiteral("      ");
     return {d.FTitle,

@@ -11,9 +11,9 @@ QList<int> TableViewIndexes(const ParameterStore& store, TableView view)
         bool shown = true;
         switch (view) {
         case TableView::AllParameters: break;
-        case TableView::ChangedOnly: shown = store.uPara(i).ChangeIndex; break;
-        case TableView::Blind: shown = !store.uPara(i).BlindIndex; break;
-        case TableView::Quick: shown = store.paraDat(i).Quick != QLatin1String("0"); break;
+        case TableView::ChangedOnly: shown = store.state(i).ChangeIndex; break;
+        case TableView::Blind: shown = !store.state(i).BlindIndex; break;
+        case TableView::Quick: shown = store.definition(i).Quick != QLatin1String("0"); break;
         }
         if (shown)
             out.append(i);

@@ -21,21 +21,21 @@ double NumberOf(const QString& text)
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
-double MulOf(const ParaDatRow& def)
+double MulOf(const ParameterDefinition& def)
 {
     bool ok = false;
     const double m = def.Mul.toDouble(&ok);
     return ok && std::isfinite(m) && m > 0 ? m : 1.0;
 }
 
-bool IsSignedParam(const UParaRow& value)
+bool IsSignedParam(const ParameterState& value)
 {
     return NumberOf(value.LValue) < 0;
 }
 
 QString FormatParamValue(const ParameterStore& store, int index, double shown, bool decimalComma)
 {
-    const QString& tmul = store.paraDat(index).TMul;
+    const QString& tmul = store.definition(index).TMul;
     const char* format = "%8.0f";
     if (tmul == QLatin1String("#.#") || tmul == QLatin1String("#.x"))
         format = "%8.1f";
@@ -92,7 +92,7 @@ std::optional<double> ParseHexInput(const QString& digits, const ParameterStore&
             return std::nullopt;
     }
     const quint32 bits = quint32(acc);
-    if (IsSignedParam(store.uPara(index)))
+    if (IsSignedParam(store.state(index)))
         return double(qint32(bits));
     return double(bits);
 }
@@ -104,7 +104,7 @@ ValueInput ParseValueInput(const QString& typed, ParameterStore& store, int inde
         r.status = ValueInput::Empty;
         return r;
     }
-    const double mul = MulOf(store.paraDat(index));
+    const double mul = MulOf(store.definition(index));
     QString working = typed;
     const bool hex = typed.at(0) == QLatin1Char('h') || typed.at(0) == QLatin1Char('H');
     if (hex) {
@@ -129,7 +129,7 @@ ValueInput ParseValueInput(const QString& typed, ParameterStore& store, int inde
         return r;
     }
     // The mark changes only with an input that is taken; a refused edit leaves the cell as it was.
-    store.uPara(index).HexIndex = hex;
+    store.state(index).HexIndex = hex;
     r.raw = shown * mul;
     r.rawText = GeneralText(r.raw);
     r.raw = r.rawText.toDouble();
@@ -141,7 +141,7 @@ namespace {
 double referencedValue(const ParameterStore& store, const QString& comNo, const QString& fallback)
 {
     const int ref = store.FindComNoRow(comNo);
-    return NumberOf(ref >= 0 ? store.uPara(ref).Value : fallback);
+    return NumberOf(ref >= 0 ? store.state(ref).Value : fallback);
 }
 
 } // namespace
@@ -149,8 +149,8 @@ double referencedValue(const ParameterStore& store, const QString& comNo, const 
 ClampResult ClampToLimits(const QString& rawText, const ParameterStore& store, int index)
 {
     ClampResult r;
-    const ParaDatRow& d = store.paraDat(index);
-    const UParaRow& u = store.uPara(index);
+    const ParameterDefinition& d = store.definition(index);
+    const ParameterState& u = store.state(index);
     bool ok = false;
     const double x = rawText.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(x)) {
@@ -181,7 +181,7 @@ ClampResult ClampToLimits(const QString& rawText, const ParameterStore& store, i
 QString ResolveLimitValue(const ParameterStore& store, const QString& comNo)
 {
     const int index = store.FindComNoRow(comNo);
-    return index >= 0 ? store.uPara(index).Value : QString();
+    return index >= 0 ? store.state(index).Value : QString();
 }
 
 int UpdateChangeIndex(ParameterStore& store, const QString& comNo, double raw, const Messenger* messenger)
@@ -195,17 +195,17 @@ int UpdateChangeIndexAt(ParameterStore& store, int index, double raw, const Mess
     double def = 0;
     bool ok = store.defaultNumber(index, &def);
     if (!ok)
-        def = store.ResolveDefault(store.paraDat(index).ComNo, messenger).toDouble(&ok);
+        def = store.ResolveDefault(store.definition(index).ComNo, messenger).toDouble(&ok);
     // A default that is no number ("Error.") can never equal a value.
     const bool changed = !ok || raw != def;
-    store.uPara(index).ChangeIndex = changed;
+    store.state(index).ChangeIndex = changed;
     return changed ? 1 : 0;
 }
 
 QString ReplyToValueText(qint32 reply, const ParameterStore& store, int index)
 {
-    const bool wide = store.paraDat(index).isLongValue();
-    const bool sign = IsSignedParam(store.uPara(index));
+    const bool wide = store.definition(index).isLongValue();
+    const bool sign = IsSignedParam(store.state(index));
     qint64 v = 0;
     if (wide)
         v = sign ? qint64(reply) : qint64(quint32(reply));

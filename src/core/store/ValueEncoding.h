@@ -14,8 +14,8 @@ QString GeneralText(double value);
 // A decimal text as a real; empty or not a number gives 0.
 double NumberOf(const QString& text);
 // The parameter's scale divisor; one that is not a positive number counts as 1.
-double MulOf(const ParaDatRow& def);
-bool IsSignedParam(const UParaRow& value);
+double MulOf(const ParameterDefinition& def);
+bool IsSignedParam(const ParameterState& value);
 
 // The display text of a shown (already scaled) value: the "TMul" format, at
 // least eight characters wide, with a decimal comma when the language asks.

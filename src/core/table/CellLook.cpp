@@ -27,7 +27,7 @@ CellLook HeaderCellLook()
     return CellLook{};
 }
 
-CellLook DataCellLook(const ParaDatRow& def, const UParaRow& value, int column, bool selected,
+CellLook DataCellLook(const ParameterDefinition& def, const ParameterState& value, int column, bool selected,
                       const EnvironmentOptions& options)
 {
     CellLook look;

@@ -5,8 +5,8 @@
 namespace tarvel {
 
 struct EnvironmentOptions;
-struct ParaDatRow;
-struct UParaRow;
+struct ParameterDefinition;
+struct ParameterState;
 
 // How one cell of the parameter table is drawn, without any drawing library:
 // colours are 0xRRGGBB, or a role the view takes from its own palette.
@@ -33,7 +33,7 @@ constexpr quint32 kWhiteRgb = 0xFFFFFF;
 quint32 RgbOfStoredColour(int stored);
 
 // The look of data cell (column, selected) of the parameter with these rows.
-CellLook DataCellLook(const ParaDatRow& def, const UParaRow& value, int column, bool selected,
+CellLook DataCellLook(const ParameterDefinition& def, const ParameterState& value, int column, bool selected,
                       const EnvironmentOptions& options);
 // Header cells and the alignment of each column.
 CellLook HeaderCellLook();

@@ -11,7 +11,7 @@ namespace tarvel {
 
 namespace {
 
-bool isLimitReference(const ParaDatRow& d)
+bool isLimitReference(const ParameterDefinition& d)
 {
     return d.HIndex != QLatin1String("0") || d.LIndex != QLatin1String("0");
 }
@@ -57,8 +57,8 @@ bool TableEditor::rowIsCurrent(int row) const
 {
     const int p = paramOfRow(row);
     const ParameterStore& store = m_app.store;
-    return p >= 0 && store.isValidIndex(p) && !store.uParaCell(UParaRow::ColNo, p + 1).isEmpty()
-        && store.paraDat(p).ComNo == rowCells(row).at(1);
+    return p >= 0 && store.isValidIndex(p) && !store.stateCell(ParameterState::ColNo, p + 1).isEmpty()
+        && store.definition(p).ComNo == rowCells(row).at(1);
 }
 
 int TableEditor::RowOfParam(int index) const
@@ -170,7 +170,7 @@ void TableEditor::ResetTable()
     m_redoEnabled = false;
     const int last = qMin(store.ShownLastIndex, store.count() - 1);
     for (int i = 0; i <= last; ++i) {
-        UParaRow& u = store.uPara(i);
+        ParameterState& u = store.state(i);
         u.ChangeIndex = false;
         u.WriteIndex = false;
         if (!m_app.BlindMode) {
@@ -206,9 +206,9 @@ void TableEditor::FillTable()
     m_limitRows.clear();
     for (int row = 0; row < int(m_rows.size()); ++row) {
         const int p = m_rows.at(row);
-        const ParaDatRow& d = store.paraDat(p);
+        const ParameterDefinition& d = store.definition(p);
         // The data files were checked at load; a default that does not resolve is not reported once per row.
-        UpdateChangeIndex(store, d.ComNo, NumberOf(store.uPara(p).Value));
+        UpdateChangeIndex(store, d.ComNo, NumberOf(store.state(p).Value));
         m_rowOfParam[size_t(p)] = row;
         if (isLimitReference(d))
             m_limitRows.append(row);
@@ -230,8 +230,8 @@ void TableEditor::RefreshLimits()
     int first = rowCount(), last = -1;
     for (const int row : std::as_const(m_limitRows)) {
         const int p = paramOfRow(row);
-        const ParaDatRow& d = store.paraDat(p);
-        UParaRow& u = store.uPara(p);
+        const ParameterDefinition& d = store.definition(p);
+        ParameterState& u = store.state(p);
         if (d.HIndex != QLatin1String("0"))
             u.HValue = ResolveLimitValue(store, d.High);
         if (d.LIndex != QLatin1String("0")) {
@@ -256,7 +256,7 @@ void TableEditor::BuildSearchList()
     QStringList lines;
     lines.reserve(rowCount());
     for (const int p : std::as_const(m_rows)) {
-        const ParaDatRow& d = m_app.store.paraDat(p);
+        const ParameterDefinition& d = m_app.store.definition(p);
         lines.append(d.ComNo + QLatin1Char(',') + d.FName);
     }
     m_search.setLines(lines);
@@ -362,8 +362,8 @@ void TableEditor::commitTyping()
         m_messenger.show(41);
     }
     const double v = c.value;
-    const QString comNo = store.paraDat(p).ComNo;
-    UParaRow& u = store.uPara(p);
+    const QString comNo = store.definition(p).ComNo;
+    ParameterState& u = store.state(p);
     UpdateChangeIndex(store, comNo, v, &m_messenger);
     bool ok = false;
     const double old = u.Value.trimmed().toDouble(&ok);
@@ -415,7 +415,7 @@ void TableEditor::applyHistory(bool undo)
     const QString value = fromVal.takeLast();
     const int p = store.FindComNoRow(n);
     if (p >= 0) {
-        UParaRow& u = store.uPara(p);
+        ParameterState& u = store.state(p);
         toComNo.append(n);
         toVal.append(u.Value);
         u.Value = value;
@@ -426,7 +426,7 @@ void TableEditor::applyHistory(bool undo)
             m_editRow = row;
             // Restored values are shown in decimal, whatever the hexadecimal mark says.
             setCell(row, kValueColumn,
-                    FormatParamValue(store, p, NumberOf(value) / MulOf(store.paraDat(p)), m_app.DecimalComma));
+                    FormatParamValue(store, p, NumberOf(value) / MulOf(store.definition(p)), m_app.DecimalComma));
             setCell(row, 7, TableRowTexts(store, p, m_app.DecimalComma).at(7));
             changed(row, row);
             Q_EMIT cellChosen(row, kValueColumn, ScrollHint::TopWhenHidden);
@@ -456,7 +456,7 @@ void TableEditor::toggleChangedOnly()
     const int last = qMin(store.ShownLastIndex, store.count() - 1);
     m_changedCount = 0;
     for (int i = 0; i <= last; ++i)
-        m_changedCount += store.uPara(i).ChangeIndex ? 1 : 0;
+        m_changedCount += store.state(i).ChangeIndex ? 1 : 0;
     if (m_changedCount == 0) {
         m_messenger.show(43);
         return;
@@ -481,7 +481,7 @@ void TableEditor::Blind()
     const int last = qMin(store.ShownLastIndex, store.count() - 1);
     int selected = 0, hidden = 0;
     for (int i = 0; i <= last; ++i) {
-        const UParaRow& u = store.uPara(i);
+        const ParameterState& u = store.state(i);
         selected += u.SelectIndex ? 1 : 0;
         hidden += (u.SelectIndex || u.BlindIndex) ? 1 : 0;
     }
@@ -494,7 +494,7 @@ void TableEditor::Blind()
         return;
     }
     for (int i = 0; i <= last; ++i) {
-        UParaRow& u = store.uPara(i);
+        ParameterState& u = store.state(i);
         if (u.SelectIndex)
             u.BlindIndex = true;
     }
@@ -512,7 +512,7 @@ void TableEditor::AllParameters()
     ParameterStore& store = m_app.store;
     m_changedOnly = false;
     for (int i = 0; i < store.count(); ++i)
-        store.uPara(i).BlindIndex = false;
+        store.state(i).BlindIndex = false;
     m_app.BlindCount = 0;
     m_app.BlindMode = false;
     FillTable();

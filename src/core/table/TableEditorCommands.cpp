@@ -18,7 +18,7 @@ void TableEditor::Select(const GridSelection& selection)
         return;
     const int bottom = qMin(selection.bottom, rowCount() - 1);
     for (int row = selection.top; row <= bottom; ++row) {
-        UParaRow& u = m_app.store.uPara(paramOfRow(row));
+        ParameterState& u = m_app.store.state(paramOfRow(row));
         u.SelectIndex = !u.SelectIndex;
     }
     changed(selection.top, bottom);
@@ -30,7 +30,7 @@ void TableEditor::SelectClear()
         return;
     ParameterStore& store = m_app.store;
     for (int i = 0; i < store.count(); ++i)
-        store.uPara(i).SelectIndex = false;
+        store.state(i).SelectIndex = false;
     changed(0, rowCount() - 1);
 }
 
@@ -42,7 +42,7 @@ void TableEditor::MarkSelection(const GridSelection& selection)
         const int p = paramOfRow(row);
         if (p < 0)
             return;
-        UParaRow& u = store.uPara(p);
+        ParameterState& u = store.state(p);
         if (filtered && u.BlindIndex)
             return;
         u.OneSelectIndex = true;
@@ -57,7 +57,7 @@ void TableEditor::clearOneSelect()
 {
     ParameterStore& store = m_app.store;
     for (int i = 0; i < store.count(); ++i)
-        store.uPara(i).OneSelectIndex = false;
+        store.state(i).OneSelectIndex = false;
 }
 
 QList<int> TableEditor::actedOnRows(const GridSelection& selection)
@@ -65,7 +65,7 @@ QList<int> TableEditor::actedOnRows(const GridSelection& selection)
     MarkSelection(selection);
     QList<int> rows;
     for (int row = 0; row < rowCount(); ++row) {
-        const UParaRow& u = m_app.store.uPara(m_rows.at(row));
+        const ParameterState& u = m_app.store.state(m_rows.at(row));
         if (u.SelectIndex || u.OneSelectIndex)
             rows.append(row);
     }
@@ -81,7 +81,7 @@ void TableEditor::HexDisplay(const GridSelection& selection)
         return;
     abandonTyping();
     for (const int row : actedOnRows(selection)) {
-        UParaRow& u = m_app.store.uPara(paramOfRow(row));
+        ParameterState& u = m_app.store.state(paramOfRow(row));
         if (u.HexIndex)
             continue;
         u.HexIndex = true;
@@ -96,7 +96,7 @@ void TableEditor::DecDisplay(const GridSelection& selection)
         return;
     abandonTyping();
     for (const int row : actedOnRows(selection)) {
-        UParaRow& u = m_app.store.uPara(paramOfRow(row));
+        ParameterState& u = m_app.store.state(paramOfRow(row));
         if (!u.HexIndex)
             continue;
         u.HexIndex = false;
@@ -114,11 +114,11 @@ void TableEditor::Shipment(const GridSelection& selection)
     for (const int row : actedOnRows(selection)) {
         const int p = paramOfRow(row);
         bool ok = false;
-        const double def = store.ResolveDefault(store.paraDat(p).ComNo, &m_messenger).toDouble(&ok);
+        const double def = store.ResolveDefault(store.definition(p).ComNo, &m_messenger).toDouble(&ok);
         if (!ok || !std::isfinite(def))
             continue; // message 32 told why; the value stays
         const double d = std::trunc(def);
-        UParaRow& u = store.uPara(p);
+        ParameterState& u = store.state(p);
         if (std::trunc(NumberOf(u.Value)) != d)
             u.WriteIndex = true;
         u.Value = GeneralText(d);
@@ -196,7 +196,7 @@ QString TableEditor::ParamHelpFile() const
 QString TableEditor::helpTopic() const
 {
     const int p = paramOfRow(m_editRow);
-    return p >= 0 ? m_app.store.paraDat(p).ComNo : QString();
+    return p >= 0 ? m_app.store.definition(p).ComNo : QString();
 }
 
 TableEditor::DropResult TableEditor::OpenDroppedFile(const QStringList& paths)

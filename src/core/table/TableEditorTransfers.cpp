@@ -26,16 +26,16 @@ void TableEditor::ImportSelected(const GridSelection& selection)
     ParameterStore& store = m_app.store;
     for (const int row : actedOnRows(selection)) {
         const int p = paramOfRow(row);
-        const quint32 reply = m_link->ComTransact(p, QString(), QStringLiteral("R"));
-        UParaRow& u = store.uPara(p);
-        if (m_link->ComError) {
+        const ExchangeResult reply = m_link->ComTransact(p, QString(), QStringLiteral("R"));
+        ParameterState& u = store.state(p);
+        if (!reply.ok()) {
             // The transaction's 0 is no value: the previous one stays, marked grey.
             u.CommErrIndex = true;
         } else {
-            const double v = NumberOf(ReplyToValueText(qint32(reply), store, p));
-            UpdateChangeIndex(store, store.paraDat(p).ComNo, v, &m_messenger);
+            const double v = NumberOf(ReplyToValueText(qint32(reply.value), store, p));
+            UpdateChangeIndex(store, store.definition(p).ComNo, v, &m_messenger);
             u.CommErrIndex = false;
-            store.paraDat(p).markTransfer(true);
+            store.definition(p).markTransfer(true);
             u.Value = GeneralText(v);
             u.WriteIndex = false;
         }
@@ -60,7 +60,7 @@ void TableEditor::ExportTypedValue()
     if (!m_link || commandsLocked() || !m_editing || p < 0)
         return;
     ParameterStore& store = m_app.store;
-    UParaRow& u = store.uPara(p);
+    ParameterState& u = store.state(p);
     const bool hexBefore = u.HexIndex;
     m_clamped = false;
     const ValueInput in = ParseValueInput(cellText(row, kValueColumn), store, p, m_app.DecimalComma);
@@ -91,28 +91,28 @@ void TableEditor::ExportTypedValue()
         refuse(3, MessageIcon::Warning);
         return;
     }
-    if (store.paraDat(p).Flag == QLatin1String("1")) {
+    if (store.definition(p).Flag == QLatin1String("1")) {
         refuse(46, MessageIcon::Stop);
         u.OneSelectIndex = false;
         return;
     }
-    const quint32 reply = m_link->ComTransact(p, GeneralText(v), m_app.options.writeCommand());
+    const ExchangeResult reply = m_link->ComTransact(p, GeneralText(v), m_app.options.writeCommand());
     const QString oldText = u.Value;
     double w = 0;
-    if (m_link->ComError) {
+    if (!reply.ok()) {
         w = NumberOf(oldText);
         u.WriteIndex = true;
         u.CommErrIndex = true;
     } else {
-        w = NumberOf(ReplyToValueText(qint32(reply), store, p));
+        w = NumberOf(ReplyToValueText(qint32(reply.value), store, p));
         u.WriteIndex = false;
         u.CommErrIndex = false;
-        store.paraDat(p).markTransfer(true);
+        store.definition(p).markTransfer(true);
     }
     // The changed mark follows the value that is kept, written or not.
-    UpdateChangeIndex(store, store.paraDat(p).ComNo, w, &m_messenger);
-    recordUndo(store.paraDat(p).ComNo, oldText);
-    u.Value = m_link->ComError ? oldText : GeneralText(w);
+    UpdateChangeIndex(store, store.definition(p).ComNo, w, &m_messenger);
+    recordUndo(store.definition(p).ComNo, oldText);
+    u.Value = reply.ok() ? GeneralText(w) : oldText;
     refreshValueCells(row);
     m_editBuffer.clear();
     m_editing = false;
@@ -130,11 +130,11 @@ void TableEditor::ExportSelected(const GridSelection& selection)
     const QString command = m_app.options.writeCommand();
     for (const int row : actedOnRows(selection)) {
         const int p = paramOfRow(row);
-        if (store.paraDat(p).Flag == QLatin1String("1")) {
+        if (store.definition(p).Flag == QLatin1String("1")) {
             m_messenger.show(46, MessageIcon::Stop);
             continue;
         }
-        UParaRow& u = store.uPara(p);
+        ParameterState& u = store.state(p);
         // The stored value is what the cell shows; writing it rather than the
         // rounded text keeps every digit, in any decimal separator.
         if (u.Value.trimmed().isEmpty()) {
@@ -142,17 +142,17 @@ void TableEditor::ExportSelected(const GridSelection& selection)
             continue;
         }
         const double raw = NumberOf(u.Value);
-        const quint32 reply = m_link->ComTransact(p, GeneralText(raw), command);
-        if (m_link->ComError) {
+        const ExchangeResult reply = m_link->ComTransact(p, GeneralText(raw), command);
+        if (!reply.ok()) {
             u.WriteIndex = true;
             u.CommErrIndex = true;
         } else {
-            const double w = NumberOf(ReplyToValueText(qint32(reply), store, p));
+            const double w = NumberOf(ReplyToValueText(qint32(reply.value), store, p));
             u.Value = GeneralText(w);
             u.WriteIndex = false;
             u.CommErrIndex = false;
-            store.paraDat(p).markTransfer(true);
-            UpdateChangeIndex(store, store.paraDat(p).ComNo, w, &m_messenger);
+            store.definition(p).markTransfer(true);
+            UpdateChangeIndex(store, store.definition(p).ComNo, w, &m_messenger);
         }
         refreshValueCells(row);
         changed(row, row);

@@ -13,7 +13,7 @@ struct TextReadResult {
     QStringList lines;  // without line ends; LF, CR LF and a lone CR all end a line
 };
 
-struct WriteResult {
+struct [[nodiscard]] WriteResult {
     bool ok = false;
     QString error;
 };

@@ -398,7 +398,7 @@ void TKVDOption::loadOptions()
     runMaintenanceSwitch();
     runFileRegistration();
     ParameterStore& store = m_app.store;
-    store.ShownLastIndex = store.TransferLastIndex = store.MainteFlag ? store.LastParamIndex : store.NormalLastIndex;
+    store.ShownLastIndex = store.TransferLastIndex = store.maintenanceMode ? store.LastParamIndex : store.NormalLastIndex;
     m_loading = false;
 }
 
@@ -437,7 +437,7 @@ void TKVDOption::applyDependencyRules()
     label(QStringLiteral("Label91"))->setEnabled(o.CntMon);
     label(QStringLiteral("Label92"))->setEnabled(o.CntMon);
 
-    const bool drive = m_option2Chk ? (!o.CntMon && (store.MainteFlag || store.SMainteFlag)) : !o.CntMon;
+    const bool drive = m_option2Chk ? (!o.CntMon && (store.maintenanceMode || store.superMaintenanceMode)) : !o.CntMon;
     box("MonInvDrive")->setEnabled(drive);
     label(QStringLiteral("LabelA1"))->setEnabled(drive);
     label(QStringLiteral("LabelA2"))->setEnabled(drive);
@@ -468,10 +468,10 @@ void TKVDOption::runMaintenanceSwitch()
         return;
     ParameterStore& store = m_app.store;
     if (m_app.options.SUMode) {
-        m_link.transactComNo(QStringLiteral("FB91"), QStringLiteral("762"), QStringLiteral("P"));
+        (void)m_link.writeUnlock();
         store.TransferLastIndex = store.LastParamIndex;
     } else {
-        m_link.transactComNo(QStringLiteral("FB91"), QStringLiteral("0"), QStringLiteral("P"));
+        (void)m_link.transactComNo(kUnlockComNo, QStringLiteral("0"), QStringLiteral("P"));
         store.TransferLastIndex = store.NormalLastIndex;
     }
 }
@@ -523,8 +523,8 @@ bool TKVDOption::FormCloseQuery()
 
 void TKVDOption::saveOptions()
 {
-    m_app.options.save(m_app.settings, m_app.store.MainteFlag);
-    m_app.saveSettings();
+    m_app.options.save(m_app.settings, m_app.store.maintenanceMode);
+    m_app.storeSettings();
 }
 
 void TKVDOption::setMastersPageVisible(bool visible)

@@ -249,10 +249,10 @@ void TRSset::SaveCommSettings()
 {
     const CommSettings s = shownSettings();
     tarvel::SaveCommSettings(m_app.settings, s);
-    m_app.saveSettings();
+    m_app.storeSettings();
     m_link.setSettings(s);
     // The settings stay saved even when the port does not open (message 2 tells why).
-    m_link.OpenComPort();
+    (void)m_link.openPort();
 }
 
 void TRSset::applySetNumberRule()
@@ -342,7 +342,6 @@ bool TRSset::FormCloseQuery()
 
 void TRSset::OkBtnClick()
 {
-    m_link.ComError = 0;
     close();
 }
 

@@ -21,11 +21,11 @@ void ParameterCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         return;
     const Workspace& app = m_editor.app();
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    static const ParaDatRow noDefinition;
-    static const UParaRow noMarks;
+    static const ParameterDefinition noDefinition;
+    static const ParameterState noMarks;
     const bool current = m_editor.rowIsCurrent(index.row());
-    const CellLook look = DataCellLook(current ? app.store.paraDat(p) : noDefinition,
-                                       current ? app.store.uPara(p) : noMarks, index.column(), selected, app.options);
+    const CellLook look = DataCellLook(current ? app.store.definition(p) : noDefinition,
+                                       current ? app.store.state(p) : noMarks, index.column(), selected, app.options);
     const QPalette& pal = option.palette;
 
     const QColor background = look.background == CellLook::Background::Colour ? QColor::fromRgb(look.backgroundRgb)

@@ -64,7 +64,7 @@ QVariant ParameterTableModel::data(const QModelIndex& index, int role) const
             return {};
         const Workspace& app = m_editor.app();
         const CellLook look =
-            DataCellLook(app.store.paraDat(p), app.store.uPara(p), index.column(), false, app.options);
+            DataCellLook(app.store.definition(p), app.store.state(p), index.column(), false, app.options);
         if (role == Qt::FontRole) {
             if (!look.bold)
                 return {};

@@ -98,8 +98,8 @@ void BufferTableWindow::refresh()
     fill(m_undo, m_store.UndoComNo, m_store.UndoVal);
     fill(m_redo, m_store.RedoComNo, m_store.RedoVal);
     fill(m_language, m_store.messages.MsgSec, m_store.messages.Messages);
-    m_mainte->setChecked(m_store.MainteFlag);
-    m_superMainte->setChecked(m_store.SMainteFlag);
+    m_mainte->setChecked(m_store.maintenanceMode);
+    m_superMainte->setChecked(m_store.superMaintenanceMode);
 }
 
 void BufferTableWindow::selectRow(int row)

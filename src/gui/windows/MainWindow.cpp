@@ -492,7 +492,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     m_app.folders.SaveFolderSettings(m_app.settings);
-    m_app.saveSettings();
+    m_app.storeSettings();
     if (m_link.isPortOpen())
         m_link.closePort();
     event->accept();
@@ -561,16 +561,16 @@ void MainWindow::ParaMakeNewClick()
     updateDocumentState();
 
     ParameterStore& store = m_app.store;
-    if (store.MainteFlag && m_app.options.MainteClear) {
-        store.MainteFlag = false;
-        store.SMainteFlag = false;
+    if (store.maintenanceMode && m_app.options.MainteClear) {
+        store.maintenanceMode = false;
+        store.superMaintenanceMode = false;
         if (m_options) {
             m_options->setMastersPageVisible(false);
             m_options->setDispBuffer(false);
         }
         showBufferTable(false);
         store.ShownLastIndex = store.NormalLastIndex;
-    } else if (store.MainteFlag) {
+    } else if (store.maintenanceMode) {
         store.ShownLastIndex = store.LastParamIndex;
     } else {
         store.ShownLastIndex = store.NormalLastIndex;

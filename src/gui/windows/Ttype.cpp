@@ -174,7 +174,7 @@ ModelSelection Ttype::FormClose()
     if (m_result.languages.isEmpty())
         m_result.languages = m_app.languages();
     const ModelSelection s = StoreStartSelection(m_app, m_lists, m_result);
-    m_app.saveSettings();
+    m_app.storeSettings();
     m_closed = true;
     return s;
 }

@@ -67,7 +67,7 @@ protected:
     int rowOf(const char* comNo) const { return window->editor().RowOfParam(ctx->store.FindComNoRow(comNo)); }
     QModelIndex at(const char* comNo, int column) const { return window->model()->index(rowOf(comNo), column); }
     QString shown(const char* comNo, int column) const { return at(comNo, column).data().toString(); }
-    UParaRow& u(const char* comNo) { return ctx->store.uPara(ctx->store.FindComNoRow(comNo)); }
+    ParameterState& u(const char* comNo) { return ctx->store.state(ctx->store.FindComNoRow(comNo)); }
     void click(const char* comNo, int column)
     {
         const QModelIndex idx = at(comNo, column);

@@ -44,7 +44,7 @@ TEST(StartupSequence, NormalStartLoadsTheChosenModel)
     EXPECT_EQ(ctx.selection.cpuNumber, "100");
     EXPECT_FALSE(ctx.DecimalComma);
     EXPECT_FALSE(ctx.saveEnabled);
-    EXPECT_EQ(ctx.store.uPara(5).Value, "8") << "capacity default reaches the referring parameter";
+    EXPECT_EQ(ctx.store.state(5).Value, "8") << "capacity default reaches the referring parameter";
     EXPECT_EQ(ctx.folders.saveFolder, m.dir()) << "folders default to the program folder";
 }
 

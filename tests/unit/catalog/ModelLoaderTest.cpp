@@ -43,12 +43,12 @@ TEST(ModelLoader, LoadsDefinitionsWithFieldRulesAndDefaults)
     const ParameterStore& s = l.store;
     ASSERT_EQ(s.count(), 7);
     EXPECT_EQ(s.LastParamIndex, 6);
-    EXPECT_EQ(s.paraDat(0).Quick, "1") << "17 fields: the last is the quick mark";
-    EXPECT_EQ(s.paraDat(0).Flag, "0");
-    EXPECT_EQ(s.paraDat(2).Flag, "0") << "16 fields: the last is the flag";
-    EXPECT_EQ(s.paraDat(2).Quick, "0");
-    EXPECT_EQ(s.paraDat(4).Flag, "1");
-    const ParaDatRow& fa10 = s.paraDat(6);
+    EXPECT_EQ(s.definition(0).Quick, "1") << "17 fields: the last is the quick mark";
+    EXPECT_EQ(s.definition(0).Flag, "0");
+    EXPECT_EQ(s.definition(2).Flag, "0") << "16 fields: the last is the flag";
+    EXPECT_EQ(s.definition(2).Quick, "0");
+    EXPECT_EQ(s.definition(4).Flag, "1");
+    const ParameterDefinition& fa10 = s.definition(6);
     EXPECT_EQ(fa10.TMul, "#");
     EXPECT_EQ(fa10.Mul, "1");
     EXPECT_EQ(fa10.Memory, "-");
@@ -64,9 +64,9 @@ TEST(ModelLoader, CapacityFileSetsDefaultsFromFirstAndLastField)
     m.setCapacityLines({"0003,Carrier,x,x,8", "0004,x,25", "ZZZZ,ignored,1", "", "0000,after the blank line,1"});
     Loader l(m);
     ASSERT_TRUE(l.loadAll());
-    EXPECT_EQ(l.store.paraDat(3).Default, "8");
-    EXPECT_EQ(l.store.paraDat(4).Default, "25");
-    EXPECT_EQ(l.store.paraDat(0).Default, "500") << "reading stops at the first empty line";
+    EXPECT_EQ(l.store.definition(3).Default, "8");
+    EXPECT_EQ(l.store.definition(4).Default, "25");
+    EXPECT_EQ(l.store.definition(0).Default, "500") << "reading stops at the first empty line";
     EXPECT_EQ(l.store.CapacityParams, QStringList({"0003", "0004", "ZZZZ"}));
     EXPECT_EQ(l.store.CapacityLinkedParams, QStringList({"0005"})) << "0005 takes its default from 0003";
 }
@@ -166,7 +166,7 @@ TEST(ModelLoader, CapacityFileOfAnotherTypeIsRefused)
     ok.prompter.expect("msg 7").expectFile(m.dir() + "/MINI-4A02.cap");
     ASSERT_TRUE(ok.loadAll());
     EXPECT_EQ(ok.paths.capacity, "-4A02");
-    EXPECT_EQ(ok.store.paraDat(3).Default, "9");
+    EXPECT_EQ(ok.store.definition(3).Default, "9");
 }
 
 TEST(ModelLoader, BadDataFilesNeverCrash)

@@ -31,7 +31,7 @@ protected:
 
     void addRow(const char* comNo, const char* byteWidth)
     {
-        ParaDatRow r;
+        ParameterDefinition r;
         r.ComNo = QString::fromLatin1(comNo);
         r.Byte = QString::fromLatin1(byteWidth);
         store.appendDefinition(r);
@@ -50,7 +50,7 @@ protected:
         s.baudRate = baudIndex;
         s.timeoutMs = timeoutMs;
         link.setSettings(s);
-        ASSERT_FALSE(link.OpenComPort());
+        ASSERT_TRUE(link.openPort());
         port.clearTrace();
     }
 
@@ -58,36 +58,43 @@ protected:
     {
         const int r = row(comNo);
         return BuildFrame(link.settings().linkProtocol(),
-                          {store.paraDat(r).ComNo, store.paraDat(r).isLongValue(), QString::fromLatin1(value),
+                          {store.definition(r).ComNo, store.definition(r).isLongValue(), QString::fromLatin1(value),
                            QString::fromLatin1(command)},
                           link.settings().addressing());
     }
 
-    quint32 read(const char* comNo) { return link.ComTransact(row(comNo), QString(), QStringLiteral("R")); }
+    // The value an exchange gave; `last` keeps how it went.
+    quint32 keep(ExchangeResult r)
+    {
+        last = r;
+        return r.value;
+    }
+    quint32 read(const char* comNo) { return keep(link.ComTransact(row(comNo), QString(), QStringLiteral("R"))); }
 
     ManualClock clock;
     FakeSerialPort port{clock};
     ParameterStore store;
     ScriptedPrompter prompter;
     CommLink link{port, clock, store, prompter};
+    ExchangeResult last;
 };
 
 // ---- Opening and the link check -------------------------------------------
 
-TEST_F(LinkTest, OpenComPortConfiguresTheLine)
+TEST_F(LinkTest, OpenPortConfiguresTheLine)
 {
     CommSettings s;
     s.baudRate = 3;
     s.parity = 0;
     s.stopBits = 2;
     link.setSettings(s);
-    EXPECT_FALSE(link.OpenComPort());
+    EXPECT_TRUE(link.openPort());
     EXPECT_TRUE(link.isPortOpen());
     EXPECT_EQ(link.deviceName(), kDevice);
     EXPECT_EQ(port.trace(), QStringList({"close", QStringLiteral("open ") + kDevice, "configure 9600 8N2"}));
 }
 
-TEST_F(LinkTest, OpenComPortFailuresShowMessage2)
+TEST_F(LinkTest, OpenPortFailuresShowMessage2)
 {
     struct Case {
         const char* name;
@@ -110,7 +117,7 @@ TEST_F(LinkTest, OpenComPortFailuresShowMessage2)
         ASSERT_TRUE(link.indicator().timerActive());
         c.arrange();
         prompter.expect("Cannot open the port.");
-        EXPECT_TRUE(link.OpenComPort());
+        EXPECT_FALSE(link.openPort());
         EXPECT_EQ(link.isPortOpen(), c.openAfter);
         EXPECT_EQ(link.indicator().image(), LinkIndicator::NoLink);
         EXPECT_FALSE(link.indicator().timerActive());
@@ -162,7 +169,7 @@ TEST_F(LinkTest, ReadTakesTheReplyTheMomentItIsComplete)
     port.queueReply({{4, replyTo(frameFor("FE08"), 0).left(3)}, {11, replyTo(frameFor("FE08"), 118).mid(3)}});
     const qint64 start = clock.nowMs();
     EXPECT_EQ(read("FE08"), 118u);
-    EXPECT_EQ(link.ComError, 0);
+    EXPECT_TRUE(last.ok());
     EXPECT_EQ(clock.nowMs(), start + 11);
     EXPECT_TRUE(clock.sleeps().empty()); // no pause after a maker's reply
     EXPECT_EQ(port.trace(), QStringList({"discard out", "discard in", "rts on", "write 2F 52 FE 08 87",
@@ -173,17 +180,17 @@ TEST_F(LinkTest, WriteSendsTheValueAndReturnsTheEcho)
 {
     use(Protocol::Maker, {true, false, 1});
     port.queueReply(replyTo(frameFor("FB91", "P", "-1"), 0x7FFFFFFF), 3);
-    EXPECT_EQ(link.ComTransact(row("FB91"), "-1", "P"), 0x7FFFFFFFu);
+    EXPECT_EQ(keep(link.ComTransact(row("FB91"), "-1", "P")), 0x7FFFFFFFu);
     EXPECT_EQ(port.writes().front(), hex("2F014C50FB91FFFFFFFF54"));
-    EXPECT_EQ(link.ComError, 0);
+    EXPECT_TRUE(last.ok());
 }
 
 TEST_F(LinkTest, NoReplyTimesOutJustAfterComTimeout)
 {
     const qint64 start = clock.nowMs();
     EXPECT_EQ(read("FE08"), 0u);
-    EXPECT_EQ(link.ComError, 1);
-    EXPECT_EQ(link.lastError(), FrameError::Timeout);
+    EXPECT_FALSE(last.ok());
+    EXPECT_EQ(last.error, FrameError::Timeout);
     EXPECT_EQ(clock.nowMs(), start + 201);
     EXPECT_EQ(link.indicator().image(), LinkIndicator::NoLink);
     EXPECT_FALSE(link.indicator().timerActive());
@@ -215,15 +222,15 @@ TEST_P(ReplyLengthTest, WaitsForExactlyTheExpectedBytes)
 
     port.queueReply(good.left(c.expected - 1), 5);
     const qint64 start = clock.nowMs();
-    link.ComTransact(row(c.comNo), "1", QString::fromLatin1(c.command));
-    EXPECT_EQ(link.lastError(), FrameError::Timeout);
+    keep(link.ComTransact(row(c.comNo), "1", QString::fromLatin1(c.command)));
+    EXPECT_EQ(last.error, FrameError::Timeout);
     EXPECT_EQ(clock.nowMs(), start + 201);
 
     clock.advance(1000); // past any drain
     port.queueReply({{5, good.left(c.expected - 1)}, {30, good.right(1)}});
     const qint64 second = clock.nowMs();
-    EXPECT_EQ(link.ComTransact(row(c.comNo), "1", QString::fromLatin1(c.command)), 1u);
-    EXPECT_EQ(link.ComError, 0) << frameErrorText(link.lastError()).toStdString();
+    EXPECT_EQ(keep(link.ComTransact(row(c.comNo), "1", QString::fromLatin1(c.command))), 1u);
+    EXPECT_TRUE(last.ok()) << frameErrorText(last.error).toStdString();
     const int gap = c.protocol == Protocol::Modbus ? link.settings().FrameGap() : 0;
     EXPECT_EQ(clock.nowMs(), second + 30 + gap);
 }
@@ -251,7 +258,7 @@ TEST_F(LinkTest, ExtraBytesAreIgnored)
     use(Protocol::Maker, {true, false, 1});
     port.queueReply(replyTo(frameFor("FE08"), 0x203) + hex("99"), 2);
     EXPECT_EQ(read("FE08"), 0x203u);
-    EXPECT_EQ(link.ComError, 0);
+    EXPECT_TRUE(last.ok());
 }
 
 TEST_F(LinkTest, BadRepliesFailTheExchange)
@@ -283,8 +290,8 @@ TEST_F(LinkTest, BadRepliesFailTheExchange)
         read("0000"); // a good link before
         port.queueReply(c.reply(frameFor("FE08")), 4);
         EXPECT_EQ(read("FE08"), 0u);
-        EXPECT_EQ(link.ComError, 1);
-        EXPECT_EQ(link.lastError(), c.error);
+        EXPECT_FALSE(last.ok());
+        EXPECT_EQ(last.error, c.error);
         EXPECT_EQ(link.indicator().image(), LinkIndicator::NoLink);
         EXPECT_FALSE(link.indicator().timerActive());
         EXPECT_EQ(port.trace().back(), "rts off");
@@ -295,13 +302,13 @@ TEST_F(LinkTest, Fc10ToleratesChecksumAndCrc)
 {
     port.queueReply(corrupt(replyTo(frameFor("FC10"), 0x3F06)), 8);
     EXPECT_EQ(read("FC10"), 0x3F06u);
-    EXPECT_EQ(link.ComError, 0);
+    EXPECT_TRUE(last.ok());
 
     use(Protocol::Modbus);
     // The display register answers in its long form even to a one-register read.
     port.queueReply(withCrc(hex("FB030A3F06DB5B000000008102")), 8);
     EXPECT_EQ(read("FC10"), 0x3F06u);
-    EXPECT_EQ(link.ComError, 0);
+    EXPECT_TRUE(last.ok());
 }
 
 TEST_F(LinkTest, FrameGapFollowsEveryCompleteModbusReply)
@@ -313,8 +320,8 @@ TEST_F(LinkTest, FrameGapFollowsEveryCompleteModbusReply)
     // RTS stays up through the pause.
     EXPECT_EQ(port.rtsLog().last(), qMakePair(start + 10 + 24, false));
     port.queueReply(corrupt(replyTo(frameFor("1234", "P", "7"), 7)), 10);
-    link.ComTransact(row("1234"), "7", "P");
-    EXPECT_EQ(link.lastError(), FrameError::Checksum);
+    keep(link.ComTransact(row("1234"), "7", "P"));
+    EXPECT_EQ(last.error, FrameError::Checksum);
     clock.advance(1000);
     read("FE08"); // no reply: no pause
     EXPECT_EQ(clock.sleeps(), (std::vector<int>{24, 24}));
@@ -325,22 +332,22 @@ TEST_F(LinkTest, WriteFailureEndsTheExchangeAtOnce)
     port.injectError(FakeSerialPort::Operation::Write);
     const qint64 start = clock.nowMs();
     EXPECT_EQ(read("FE08"), 0u);
-    EXPECT_EQ(link.lastError(), FrameError::WriteFailed);
+    EXPECT_EQ(last.error, FrameError::WriteFailed);
     EXPECT_EQ(clock.nowMs(), start);
     EXPECT_FALSE(port.rts());
 }
 
 TEST_F(LinkTest, UnframeableRequestsSendNothing)
 {
-    EXPECT_EQ(link.ComTransact(-1, QString(), "R"), 0u);
-    EXPECT_EQ(link.ComError, 1);
-    store.paraDat(row("1234")).ComNo = "12G4";
-    EXPECT_EQ(link.ComTransact(store.FindComNoRow("1234"), QString(), "R"), 0u);
-    EXPECT_EQ(link.lastError(), FrameError::BadComNo);
+    EXPECT_EQ(keep(link.ComTransact(-1, QString(), "R")), 0u);
+    EXPECT_FALSE(last.ok());
+    store.definition(row("1234")).ComNo = "12G4";
+    EXPECT_EQ(keep(link.ComTransact(store.FindComNoRow("1234"), QString(), "R")), 0u);
+    EXPECT_EQ(last.error, FrameError::BadComNo);
     EXPECT_TRUE(port.writes().isEmpty());
     link.closePort();
     EXPECT_EQ(read("FE08"), 0u);
-    EXPECT_EQ(link.lastError(), FrameError::PortClosed);
+    EXPECT_EQ(last.error, FrameError::PortClosed);
 }
 
 // ---- Late replies ------------------------------------------------------------
@@ -355,9 +362,9 @@ TEST_F(LinkTest, LateReplyIsNeverTakenForTheNextRequest)
         port.queueReply(replyTo(frameFor("FE08"), 111), 350);
         port.queueReply(replyTo(frameFor("0000"), 7), 10);
         EXPECT_EQ(read("FE08"), 0u);
-        EXPECT_EQ(link.ComError, 1);
+        EXPECT_FALSE(last.ok());
         EXPECT_EQ(read("0000"), 7u);
-        EXPECT_EQ(link.ComError, 0) << frameErrorText(link.lastError()).toStdString();
+        EXPECT_TRUE(last.ok()) << frameErrorText(last.error).toStdString();
         EXPECT_EQ(port.queuedBytes() + port.pendingBytes(), 0);
     }
 }
@@ -420,7 +427,7 @@ TEST_F(LinkTest, AReplyBegunInsideTheDrainWindowIsDrainedToItsEnd)
     port.feedReceived(late.mid(3), failedAt + 212);
     port.queueReply(replyTo(frameFor("0000"), 7), 10);
     EXPECT_EQ(read("0000"), 7u);
-    EXPECT_EQ(link.ComError, 0) << frameErrorText(link.lastError()).toStdString();
+    EXPECT_TRUE(last.ok()) << frameErrorText(last.error).toStdString();
     EXPECT_EQ(clock.nowMs(), failedAt + 212 + CommLink::kQuietMs + link.settings().FrameGap() + 1 + 10);
 }
 
@@ -462,30 +469,30 @@ TEST_F(LinkTest, ComTransactByNumberUsesTheIdentificationFrames)
 {
     use(Protocol::Maker, {true, false, 4}); // the inverter number is never sent here
     port.queueReply(withSum(hex("2F52FB070041")), 6);
-    EXPECT_EQ(link.ComTransactByNumber("FB07", QString(), false, "R"), 65);
+    EXPECT_EQ(keep(link.ComTransactByNumber("FB07", QString(), false, "R")), 65u);
     EXPECT_EQ(port.writes().last(), hex("2F52FB0783"));
     EXPECT_EQ(link.indicator().image(), LinkIndicator::NoLink); // untouched
 
     use(Protocol::Modbus, {}, 3);
     port.queueReply(withCrc(hex("FB030201B0")), 6);
-    EXPECT_EQ(link.ComTransactByNumber("FB72", QString(), true, "R"), 432);
+    EXPECT_EQ(keep(link.ComTransactByNumber("FB72", QString(), true, "R")), 432u);
     EXPECT_EQ(clock.sleeps(), std::vector<int>{3});
 
     clock.advance(1000);
     port.queueReply(withCrc(hex("FB030201B0")), 6);
     port.queueReply(withCrc(hex("FB0302FFFF")).left(6), 6); // one byte short
-    EXPECT_EQ(link.ComTransactByNumber("FB72", QString(), true, "R"), 432);
-    EXPECT_EQ(link.ComTransactByNumber("FB05", QString(), true, "R"), 0);
-    EXPECT_EQ(link.ComError, 1);
-    EXPECT_EQ(link.lastError(), FrameError::Timeout);
+    EXPECT_EQ(keep(link.ComTransactByNumber("FB72", QString(), true, "R")), 432u);
+    EXPECT_EQ(keep(link.ComTransactByNumber("FB05", QString(), true, "R")), 0u);
+    EXPECT_FALSE(last.ok());
+    EXPECT_EQ(last.error, FrameError::Timeout);
 }
 
 TEST_F(LinkTest, ComTransactByNumberWriteFailureClosesThePort)
 {
     port.injectError(FakeSerialPort::Operation::Write);
     prompter.expect("Timeout Error (WriteFile).");
-    EXPECT_EQ(link.ComTransactByNumber("FB91", "762", false, "P"), 0);
-    EXPECT_EQ(link.ComError, 1);
+    EXPECT_EQ(keep(link.ComTransactByNumber("FB91", "762", false, "P")), 0u);
+    EXPECT_FALSE(last.ok());
     EXPECT_FALSE(link.isPortOpen());
     EXPECT_EQ(prompter.asked().back().caption, "Tarvel");
 }
@@ -496,22 +503,22 @@ TEST_F(LinkTest, DetectTransactOnItsOwnLine)
     ASSERT_TRUE(link.OpenDetectPort("/dev/ttyS0", 3, 0));
     EXPECT_EQ(FakeSerialPort::describe(port.lineSettings()), "9600 8N1");
     port.queueReply(withSum(hex("2F52FE080102")), 150);
-    CommLink::DetectResult r = link.DetectTransact("FE08", QString(), "R", Protocol::Maker);
-    EXPECT_FALSE(r.error);
-    EXPECT_EQ(r.value, 0x0102);
+    ExchangeResult r = link.DetectTransact("FE08", QString(), "R", Protocol::Maker);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.value, 0x0102u);
     EXPECT_EQ(port.writes().last(), hex("2F52FE0887"));
 
     // The fixed 200 ms, and the pause of the probed line's baud rate (9600: 3 ms).
     port.queueReply(withCrc(hex("FB03020005")), 199);
     r = link.DetectTransact("FE08", QString(), "R", Protocol::Modbus);
-    EXPECT_EQ(r.value, 5);
+    EXPECT_EQ(r.value, 5u);
     EXPECT_EQ(clock.sleeps(), std::vector<int>{3});
     port.queueReply(withCrc(hex("FB03020005")), 201);
-    EXPECT_TRUE(link.DetectTransact("FE08", QString(), "R", Protocol::Modbus).error);
+    EXPECT_FALSE(link.DetectTransact("FE08", QString(), "R", Protocol::Modbus).ok());
 
     // The header-less twin goes out at once, without waiting for the line to settle.
     const qint64 before = clock.nowMs();
-    link.DetectTransact("0000", QString(), "R", Protocol::Modbus, true);
+    keep(link.DetectTransact("0000", QString(), "R", Protocol::Modbus, true));
     EXPECT_EQ(port.writes().last(), hex("030000000101B8"));
     EXPECT_EQ(port.rtsLog().at(port.rtsLog().size() - 2), qMakePair(before, true));
 }
@@ -530,7 +537,6 @@ TEST_F(LinkTest, DisplayReadBothProtocols)
     use(Protocol::Modbus);
     port.queueReply(withCrc(hex("FB030A3F06DB5B000000008102")), 390);
     EXPECT_FALSE(link.DisplayRead());
-    EXPECT_EQ(link.ComError, 1);
     EXPECT_EQ(link.indicator().image(), LinkIndicator::NoLink);
 }
 

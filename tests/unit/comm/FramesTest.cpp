@@ -176,11 +176,11 @@ TEST_P(ReplyTest, CheckAndValue)
 
 Frame makerRead(const char* comNo, bool longValue = false, Addressing a = {})
 {
-    return BuildInverterFrame({QString::fromLatin1(comNo), longValue, {}, "R"}, a);
+    return BuildMakerFrame({QString::fromLatin1(comNo), longValue, {}, "R"}, a);
 }
 Frame makerWrite(const char* comNo, const char* value, bool longValue = false)
 {
-    return BuildInverterFrame({QString::fromLatin1(comNo), longValue, QString::fromLatin1(value), "P"}, {});
+    return BuildMakerFrame({QString::fromLatin1(comNo), longValue, QString::fromLatin1(value), "P"}, {});
 }
 Frame modbusRead(const char* comNo, Addressing a = {})
 {
@@ -234,10 +234,10 @@ const ReplyCase replyCases[] = {
     {"ModbusFc10ToleratesCrcAndCount", modbusRead("FC10"), withCrc("FB030A0102030405060708090A0B0C"),
      FrameError::None, 0x0102},
     // Identification.
-    {"IdentMaker", BuildIdentInverterFrame("FB07", {}, "R"), withSum("2F52FB070041"), FrameError::None, 65},
-    {"IdentMakerChecksumOverSix", BuildIdentInverterFrame("FB07", {}, "R"), withSum("2F52FB070041") + hex("00"),
+    {"IdentMaker", BuildIdentMakerFrame("FB07", {}, "R"), withSum("2F52FB070041"), FrameError::None, 65},
+    {"IdentMakerChecksumOverSix", BuildIdentMakerFrame("FB07", {}, "R"), withSum("2F52FB070041") + hex("00"),
      FrameError::None, 65},
-    {"IdentMakerOtherNumber", BuildIdentInverterFrame("FB07", {}, "R"), withSum("2F52FB050041"), FrameError::Mismatch, 0},
+    {"IdentMakerOtherNumber", BuildIdentMakerFrame("FB07", {}, "R"), withSum("2F52FB050041"), FrameError::Mismatch, 0},
     {"IdentModbus", BuildIdentModbusFrame("FB72", {}, "R"), withCrc("FB030201B0"), FrameError::None, 432},
     {"IdentModbusWriteEcho", BuildIdentModbusFrame("FB91", "762", "P"), withCrc("FB06FB9102FA"), FrameError::None, 762},
     {"IdentHeaderlessReplyIsNormal", BuildIdentModbusFrame("0000", {}, "R", true), withCrc("FB03020000"),
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, ReplyTest, testing::ValuesIn(replyCases),
 
 TEST(DisplayReply, BothProtocols)
 {
-    const Frame maker = BuildDisplayReadInverterFrame(number(3));
+    const Frame maker = BuildDisplayReadMakerFrame(number(3));
     DisplayReply r = ParseDisplayReply(withSum("2F0352FC103F06DB5B000000008102"), maker);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.data.display[0], 0x3F);

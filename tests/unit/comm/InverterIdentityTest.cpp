@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         for (const char* comNo : {"0000", "FB91", "FB07", "FB05", "FE08"}) {
-            ParaDatRow r;
+            ParameterDefinition r;
             r.ComNo = QString::fromLatin1(comNo);
             r.Byte = "2";
             store.appendDefinition(r);
@@ -39,7 +39,7 @@ protected:
         link.setPortDevices({inverter.device});
         inverter.baudRate = 19200;
         inverter.attach(port);
-        ASSERT_FALSE(link.OpenComPort());
+        ASSERT_TRUE(link.openPort());
 
         inverter.set(0xFB07, 1);
         inverter.set(0xFB05, 10);
@@ -155,7 +155,6 @@ TEST_F(IdentityTest, NoLinkEndsInErr)
     prompter.expect("M78ErrErr\n\nM76\nM77");
     const IdentityCheckResult r = check("RVE40", "-2S0004");
     EXPECT_FALSE(r.IdentityConfirmed);
-    EXPECT_EQ(link.ComError, 1);
 }
 
 } // namespace

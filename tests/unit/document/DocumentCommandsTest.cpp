@@ -32,7 +32,7 @@ TEST(DocumentCommands, SaveAsExtensionRules)
 TEST(DocumentCommands, SaveAsCsvLeavesTheDocumentAndKvdTakesIt)
 {
     LoadedMini m("German");
-    m.ctx->store.uPara(0).Value = "1234";
+    m.ctx->store.state(0).Value = "1234";
     ASSERT_TRUE(SaveDocumentAs(*m.ctx, m.file("table"), 2, false, TableView::AllParameters));
     const QByteArray csv = m.read("table.csv");
     EXPECT_TRUE(csv.startsWith("msg 21;msg 22;msg 23;msg 25;msg 26;msg 27;msg 28;\r\nA00;0000;Max frequency;   123,4;"))
@@ -95,8 +95,8 @@ TEST(DocumentCommands, StartWithFile)
     test::MiniModel::writeFile(model.dir() + "/up.KvD",
                                "###\r\nMINI\r\n-2A01\r\n1.00\r\nEnglish\r\nhello\r\n1\r\n2\r\n0000,77,1,0\r\n");
     ASSERT_EQ(StartWithFile(ctx, model.dir() + "/up.KvD"), StartFileOutcome::Loaded) << "extension case does not matter";
-    EXPECT_EQ(ctx.store.uPara(0).Value, "77");
-    EXPECT_TRUE(ctx.store.uPara(0).SelectIndex);
+    EXPECT_EQ(ctx.store.state(0).Value, "77");
+    EXPECT_TRUE(ctx.store.state(0).SelectIndex);
     EXPECT_TRUE(ctx.BlindMode);
     EXPECT_EQ(ctx.BlindCount, 2);
     EXPECT_TRUE(ctx.saveEnabled);

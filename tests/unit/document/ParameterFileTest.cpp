@@ -10,10 +10,10 @@ TEST(ParameterFile, WriteThenLoadRoundTripsValuesAndMarks)
 {
     LoadedMini a;
     ParameterStore& s = a.ctx->store;
-    s.uPara(0).Value = "600";
+    s.state(0).Value = "600";
     UpdateChangeIndex(s, "0000", 600);
-    s.uPara(1).SelectIndex = true;
-    s.uPara(2).BlindIndex = true;
+    s.state(1).SelectIndex = true;
+    s.state(2).BlindIndex = true;
     a.ctx->BlindMode = true;
     a.ctx->BlindCount = 1;
     a.ctx->document.comment = "line one\nline two";
@@ -28,10 +28,10 @@ TEST(ParameterFile, WriteThenLoadRoundTripsValuesAndMarks)
     EXPECT_EQ(LoadParameterFile(*b.ctx, a.file("all.kvd")), LoadFileResult::Loaded);
     const ParameterStore& t = b.ctx->store;
     for (int i = 0; i < t.count(); ++i) {
-        EXPECT_EQ(t.uPara(i).Value, s.uPara(i).Value) << i;
-        EXPECT_EQ(t.uPara(i).SelectIndex, s.uPara(i).SelectIndex) << i;
-        EXPECT_EQ(t.uPara(i).BlindIndex, s.uPara(i).BlindIndex) << i;
-        EXPECT_EQ(t.uPara(i).ChangeIndex, s.uPara(i).ChangeIndex) << i;
+        EXPECT_EQ(t.state(i).Value, s.state(i).Value) << i;
+        EXPECT_EQ(t.state(i).SelectIndex, s.state(i).SelectIndex) << i;
+        EXPECT_EQ(t.state(i).BlindIndex, s.state(i).BlindIndex) << i;
+        EXPECT_EQ(t.state(i).ChangeIndex, s.state(i).ChangeIndex) << i;
     }
     EXPECT_TRUE(b.ctx->BlindMode);
     EXPECT_EQ(b.ctx->document.comment, "line one line two");
@@ -49,10 +49,10 @@ TEST(ParameterFile, OlderHeadersAndShortLines)
     };
     for (const Case& c : cases) {
         LoadedMini m;
-        m.ctx->store.uPara(0).SelectIndex = true;
+        m.ctx->store.state(0).SelectIndex = true;
         m.writeLines("f.kvd", c.lines);
         ASSERT_EQ(LoadParameterFile(*m.ctx, m.file("f.kvd")), LoadFileResult::Loaded) << c.lines.first().toStdString();
-        const UParaRow& u = m.ctx->store.uPara(0);
+        const ParameterState& u = m.ctx->store.state(0);
         EXPECT_EQ(u.Value, "60");
         EXPECT_FALSE(u.SelectIndex || u.BlindIndex) << "missing fields count as 0";
         EXPECT_TRUE(u.ChangeIndex);
@@ -64,7 +64,7 @@ TEST(ParameterFile, OlderHeadersAndShortLines)
 TEST(ParameterFile, RefusalsChangeNothing)
 {
     LoadedMini m;
-    m.ctx->store.uPara(0).Value = "777";
+    m.ctx->store.state(0).Value = "777";
     m.writeLines("bad.kvd", {"@@", "MINI"});
     m.writeLines("other.kvd", {"###", "OTHER", "-2A01", "1.00", "English", "c", "0", "0", "0000,1"});
     m.writeLines("cap.kvd", {"###", "MINI", "-9Z99", "1.00", "English", "c", "0", "0", "0000,1"});
@@ -79,7 +79,7 @@ TEST(ParameterFile, RefusalsChangeNothing)
     EXPECT_EQ(LoadParameterFile(*m.ctx, m.file("cpu.kvd")), LoadFileResult::Refused);
     m.prompter.expect("Cannot open");
     EXPECT_EQ(LoadParameterFile(*m.ctx, m.file("missing.kvd")), LoadFileResult::Refused);
-    EXPECT_EQ(m.ctx->store.uPara(0).Value, "777");
+    EXPECT_EQ(m.ctx->store.state(0).Value, "777");
     EXPECT_FALSE(m.ctx->saveEnabled);
     EXPECT_EQ(m.prompter.asked().at(2).buttons, MessageButtons::YesNoCancel);
 }
@@ -91,12 +91,12 @@ TEST(ParameterFile, OtherCapacityWithNoKeepsCapacityDefaults)
     m.writeLines("cap.kvd", {"###", "MINI", "-9Z99", "1.00", "English", "c", "0", "0", "0000,60", "0003,1", "0005,2"});
     m.prompter.expect("msg 10", Answer::No);
     EXPECT_EQ(LoadParameterFile(*m.ctx, m.file("cap.kvd")), LoadFileResult::Loaded);
-    EXPECT_EQ(m.ctx->store.uPara(0).Value, "60");
-    EXPECT_EQ(m.ctx->store.uPara(3).Value, "8");
-    EXPECT_EQ(m.ctx->store.uPara(5).Value, "8");
+    EXPECT_EQ(m.ctx->store.state(0).Value, "60");
+    EXPECT_EQ(m.ctx->store.state(3).Value, "8");
+    EXPECT_EQ(m.ctx->store.state(5).Value, "8");
     m.prompter.expect("msg 10", Answer::Yes);
     EXPECT_EQ(LoadParameterFile(*m.ctx, m.file("cap.kvd")), LoadFileResult::Loaded);
-    EXPECT_EQ(m.ctx->store.uPara(3).Value, "1");
+    EXPECT_EQ(m.ctx->store.state(3).Value, "1");
 }
 
 TEST(ParameterFile, UnknownOrBrokenLinesAskToSkipOrStop)
@@ -108,16 +108,16 @@ TEST(ParameterFile, UnknownOrBrokenLinesAskToSkipOrStop)
         m.writeLines("f.kvd", lines);
         m.prompter.expect("msg 80 1").expect("0001: \"abc\"");
         EXPECT_EQ(LoadParameterFile(*m.ctx, m.file("f.kvd")), LoadFileResult::Loaded);
-        EXPECT_EQ(m.ctx->store.uPara(0).Value, "60");
-        EXPECT_EQ(m.ctx->store.uPara(1).Value, "100") << "\"1,500\" must not write into another parameter";
-        EXPECT_EQ(m.ctx->store.uPara(3).Value, "9");
+        EXPECT_EQ(m.ctx->store.state(0).Value, "60");
+        EXPECT_EQ(m.ctx->store.state(1).Value, "100") << "\"1,500\" must not write into another parameter";
+        EXPECT_EQ(m.ctx->store.state(3).Value, "9");
     }
     LoadedMini m;
     m.writeLines("f.kvd", lines);
     m.prompter.expect("msg 80 1", Answer::Cancel);
     EXPECT_EQ(LoadParameterFile(*m.ctx, m.file("f.kvd")), LoadFileResult::Stopped);
-    EXPECT_EQ(m.ctx->store.uPara(0).Value, "60") << "lines before the stop stay";
-    EXPECT_EQ(m.ctx->store.uPara(3).Value, "8") << "the capacity default: line 0003 came after the stop";
+    EXPECT_EQ(m.ctx->store.state(0).Value, "60") << "lines before the stop stay";
+    EXPECT_EQ(m.ctx->store.state(3).Value, "8") << "the capacity default: line 0003 came after the stop";
     EXPECT_FALSE(m.ctx->saveEnabled);
     EXPECT_EQ(m.ctx->title, "Tarvel MINI-2A01 (CPU Ver.1.00)");
 }
@@ -130,7 +130,7 @@ TEST(ParameterFile, JunkFilesNeverCrashAndStopAtLine2000)
         lines << QStringLiteral("0000,%1").arg(i);
     m.writeLines("long.kvd", lines);
     EXPECT_EQ(LoadParameterFile(*m.ctx, m.file("long.kvd")), LoadFileResult::Loaded);
-    EXPECT_EQ(m.ctx->store.uPara(0).Value, "1991") << "file line 2000 is the last one read";
+    EXPECT_EQ(m.ctx->store.state(0).Value, "1991") << "file line 2000 is the last one read";
 
     QByteArray junk("###\r\nMINI\r\n-2A01\r\n1.00\r\nEnglish\r\n");
     for (int i = 0; i < 5000; ++i)

@@ -29,13 +29,13 @@ TEST(ParameterStore, CellsFollowTheRowRule)
     ParameterStore s;
     fillStore(s, {"0000,0,1,a,Title,,2,0,0,9,0,0,#,1,-,0"});
     EXPECT_EQ(s.rowCount(), 2);
-    EXPECT_EQ(s.paraDatCell(0, 0), "ComNo");
-    EXPECT_EQ(s.paraDatCell(ParaDatRow::ColFTitle, 1), "Title");
-    EXPECT_EQ(s.uParaCell(UParaRow::ColCommErrIndex, 0), "CommErrIndex");
-    s.setUParaCell(UParaRow::ColSelectIndex, 1, "1");
-    EXPECT_TRUE(s.uPara(0).SelectIndex);
-    EXPECT_EQ(s.uParaCell(UParaRow::ColSelectIndex, 1), "1");
-    EXPECT_EQ(s.uParaCell(0, 5), "") << "rows past the table are empty, not a crash";
+    EXPECT_EQ(s.definitionCell(0, 0), "ComNo");
+    EXPECT_EQ(s.definitionCell(ParameterDefinition::ColFTitle, 1), "Title");
+    EXPECT_EQ(s.stateCell(ParameterState::ColCommErrIndex, 0), "CommErrIndex");
+    s.setStateCell(ParameterState::ColSelectIndex, 1, "1");
+    EXPECT_TRUE(s.state(0).SelectIndex);
+    EXPECT_EQ(s.stateCell(ParameterState::ColSelectIndex, 1), "1");
+    EXPECT_EQ(s.stateCell(0, 5), "") << "rows past the table are empty, not a crash";
 }
 
 TEST(ParameterStore, InitValueTableResolvesDefaultsAndLimits)
@@ -47,16 +47,16 @@ TEST(ParameterStore, InitValueTableResolvesDefaultsAndLimits)
         "0002,1,0001,c,c,,2,0,0,9,1,0000,#,1,-,0",       // a chain of two references
         "0003,0,-7,d,d,,2,0,0,9,0,0,#,1,-,0",
     });
-    EXPECT_EQ(s.uPara(1).Value, "-7");
-    EXPECT_EQ(s.uPara(1).HValue, "500");
-    EXPECT_EQ(s.uPara(1).LValue, "7") << "the negative of -7 is 7, not --7";
-    EXPECT_EQ(s.uPara(2).Value, "-7");
-    EXPECT_EQ(s.uPara(2).LValue, "500");
+    EXPECT_EQ(s.state(1).Value, "-7");
+    EXPECT_EQ(s.state(1).HValue, "500");
+    EXPECT_EQ(s.state(1).LValue, "7") << "the negative of -7 is 7, not --7";
+    EXPECT_EQ(s.state(2).Value, "-7");
+    EXPECT_EQ(s.state(2).LValue, "500");
     for (int i = 0; i < s.count(); ++i) {
-        const UParaRow& u = s.uPara(i);
+        const ParameterState& u = s.state(i);
         EXPECT_FALSE(u.ChangeIndex || u.WriteIndex || u.HexIndex || u.BlindIndex || u.SelectIndex || u.OneSelectIndex
                      || u.CommErrIndex);
-        EXPECT_EQ(QString::number(u.No), s.paraDat(i).No);
+        EXPECT_EQ(QString::number(u.No), s.definition(i).No);
     }
 }
 

@@ -16,8 +16,8 @@ TEST(TableRowText, EightColumnsAsTheTableShowsThem)
               QStringList({"msg 21", "msg 22", "msg 23", "msg 25", "msg 26", "msg 27", "msg 28", ""}));
     EXPECT_EQ(TableRowTexts(s, 0, false),
               QStringList({"A00", "0000", "Max frequency", "   123.4", "   -30.0", "   400.0", "Hz", "      "}));
-    s.uPara(0).Value = "500";
-    s.uPara(0).HexIndex = true;
+    s.state(0).Value = "500";
+    s.state(0).HexIndex = true;
     UpdateChangeIndex(s, "0000", 500);
     const QStringList german = TableRowTexts(s, 0, true);
     EXPECT_EQ(german.at(3), "h1F4") << "hexadecimal shows the raw value unscaled";

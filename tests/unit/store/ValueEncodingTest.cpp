@@ -76,9 +76,9 @@ TEST(ValueEncoding, ParseValueInputDecimalAndHex)
         EXPECT_EQ(r.status, c.status) << c.typed;
         if (c.status == ValueInput::Ok) {
             EXPECT_EQ(r.rawText, QLatin1String(c.raw)) << c.typed;
-            EXPECT_EQ(s.uPara(0).HexIndex, c.hex) << c.typed;
+            EXPECT_EQ(s.state(0).HexIndex, c.hex) << c.typed;
         } else {
-            EXPECT_FALSE(s.uPara(0).HexIndex) << "a refused input changes nothing: " << c.typed;
+            EXPECT_FALSE(s.state(0).HexIndex) << "a refused input changes nothing: " << c.typed;
             EXPECT_EQ(r.message(), c.status == ValueInput::Empty ? 40 : 42);
         }
     }
@@ -108,7 +108,7 @@ TEST(ValueEncoding, ClampToLimitsWithReferencedLimits)
         EXPECT_EQ(r.clamped, c.clamped) << c.raw;
         EXPECT_EQ(r.notNumber, c.notNumber) << c.raw;
     }
-    s.uPara(0).Value = "20"; // the limits follow the referenced parameter's current value
+    s.state(0).Value = "20"; // the limits follow the referenced parameter's current value
     EXPECT_EQ(ClampToLimits("30", s, 1).value, 20);
     EXPECT_EQ(ResolveLimitValue(s, "0000"), "20");
     EXPECT_EQ(ResolveLimitValue(s, "0999"), "");
@@ -119,9 +119,9 @@ TEST(ValueEncoding, UpdateChangeIndexAgainstResolvedDefault)
     ParameterStore s;
     fillStore(s, {"0000,0,50,a,t,,2,0,0,100,0,0,#,1,-,0", "0001,1,0000,b,t,,2,0,0,100,0,0,#,1,-,0"});
     EXPECT_EQ(UpdateChangeIndex(s, "0001", 50), 0);
-    EXPECT_FALSE(s.uPara(1).ChangeIndex);
+    EXPECT_FALSE(s.state(1).ChangeIndex);
     EXPECT_EQ(UpdateChangeIndex(s, "0001", 50.5), 1);
-    EXPECT_TRUE(s.uPara(1).ChangeIndex);
+    EXPECT_TRUE(s.state(1).ChangeIndex);
     EXPECT_EQ(UpdateChangeIndex(s, "0999", 1), 0) << "an unknown number changes nothing";
 }
 

@@ -362,7 +362,7 @@ TEST_F(TableEditorTest, BlindOfEveryParameterShowsMessage47AndHidesNothing)
     EXPECT_FALSE(app->BlindMode);
     EXPECT_EQ(editor->rowCount(), 7);
     for (int i = 0; i < 7; ++i)
-        EXPECT_FALSE(app->store.uPara(i).BlindIndex);
+        EXPECT_FALSE(app->store.state(i).BlindIndex);
 }
 
 TEST_F(TableEditorTest, BlindHidesSelectedRowsUntilAllParameters)
@@ -435,7 +435,7 @@ TEST_F(TableEditorTest, SelectClearUnmarksEveryParameter)
     editor->Select({0, 6, 3, 3});
     editor->SelectClear();
     for (int i = 0; i < 7; ++i)
-        EXPECT_FALSE(app->store.uPara(i).SelectIndex);
+        EXPECT_FALSE(app->store.state(i).SelectIndex);
 }
 
 TEST_F(TableEditorTest, HexAndDecActOnMarkedAndSelectedRows)
@@ -447,7 +447,7 @@ TEST_F(TableEditorTest, HexAndDecActOnMarkedAndSelectedRows)
     EXPECT_TRUE(u("0003").HexIndex);
     EXPECT_EQ(cell("0001", 3), "    1.00");
     for (int i = 0; i < 7; ++i)
-        EXPECT_FALSE(app->store.uPara(i).OneSelectIndex) << "temporary marks are cleared";
+        EXPECT_FALSE(app->store.state(i).OneSelectIndex) << "temporary marks are cleared";
 
     editor->HexDisplay(valueCellOf("0003")); // already hex: unchanged
     EXPECT_EQ(cell("0003", 3), "h5");
@@ -625,9 +625,9 @@ struct CellLooks : testing::TestWithParam<LookCase> {};
 TEST_P(CellLooks, FollowTheMarks)
 {
     const LookCase c = GetParam();
-    ParaDatRow d;
+    ParameterDefinition d;
     d.Flag = QString::fromLatin1(c.flag);
-    UParaRow v;
+    ParameterState v;
     v.WriteIndex = c.write;
     v.CommErrIndex = c.commErr;
     v.SelectIndex = c.select;

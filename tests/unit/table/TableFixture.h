@@ -65,7 +65,7 @@ protected:
 
     int index(const char* comNo) const { return app->store.FindComNoRow(QLatin1String(comNo)); }
     int row(const char* comNo) const { return editor->RowOfParam(index(comNo)); }
-    UParaRow& u(const char* comNo) { return app->store.uPara(index(comNo)); }
+    ParameterState& u(const char* comNo) { return app->store.state(index(comNo)); }
     QString value(const char* comNo) { return u(comNo).Value; }
     QString cell(const char* comNo, int column) const { return editor->cellText(row(comNo), column); }
 

@@ -41,7 +41,7 @@ struct SimTable {
 
     int index(const char* comNo) const { return ctx->store.FindComNoRow(QLatin1String(comNo)); }
     int row(const char* comNo) const { return editor->RowOfParam(index(comNo)); }
-    UParaRow& u(const char* comNo) { return ctx->store.uPara(index(comNo)); }
+    ParameterState& u(const char* comNo) { return ctx->store.state(index(comNo)); }
     GridSelection block() const { return {row("0009"), row("0025"), 3, 3}; }
     // The link test before a transfer may meet an injected fault as well; then nothing moved.
     bool linkRefused(size_t askedBefore) const
@@ -70,7 +70,7 @@ TEST_P(TableSim, ImportMarksFailedReadsAndKeepsTheirValues)
     const QStringList before = [&] {
         QStringList v;
         for (int r = t.block().top; r <= t.block().bottom; ++r)
-            v << t.ctx->store.uPara(t.editor->paramOfRow(r)).Value;
+            v << t.ctx->store.state(t.editor->paramOfRow(r)).Value;
         return v;
     }();
     t.editor->setEditRow(t.row("0009"));
@@ -86,8 +86,8 @@ TEST_P(TableSim, ImportMarksFailedReadsAndKeepsTheirValues)
     int failed = 0, good = 0;
     for (int r = t.block().top; r <= t.block().bottom; ++r) {
         const int p = t.editor->paramOfRow(r);
-        const QString comNo = t.ctx->store.paraDat(p).ComNo;
-        const UParaRow& v = t.ctx->store.uPara(p);
+        const QString comNo = t.ctx->store.definition(p).ComNo;
+        const ParameterState& v = t.ctx->store.state(p);
         if (v.CommErrIndex) {
             ++failed;
             EXPECT_EQ(v.Value, before.at(r - t.block().top)) << comNo.toStdString() << ": a failed read keeps the value";

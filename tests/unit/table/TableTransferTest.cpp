@@ -97,7 +97,7 @@ TEST_F(TableTransferTest, ImportReadsMarkedAndSelectedRowsAndMarksFailures)
 {
     inverter.values = {{0x0001, 250}, {0x0003, 9}, {0x0005, 3}, {0x0006, 2}};
     inverter.silent = {0x0003};
-    app->store.paraDat(index("0005")).Flag = "2"; // failed in an earlier batch
+    app->store.definition(index("0005")).Flag = "2"; // failed in an earlier batch
     enter("0001", "3"); // typed: waits to be written
     editor->Select(valueCellOf("0006"));
     editor->Select(valueCellOf("0005"));
@@ -114,11 +114,11 @@ TEST_F(TableTransferTest, ImportReadsMarkedAndSelectedRowsAndMarksFailures)
     EXPECT_EQ(value("0003"), "5") << "a failed read keeps the value";
     EXPECT_TRUE(u("0003").CommErrIndex);
     EXPECT_EQ(value("0005"), "3");
-    EXPECT_EQ(app->store.paraDat(index("0005")).Flag, "0") << "a good read clears the failure flag";
+    EXPECT_EQ(app->store.definition(index("0005")).Flag, "0") << "a good read clears the failure flag";
     EXPECT_EQ(cell("0005", 7), "Chg");
     EXPECT_EQ(editor->UndoCount(), 1) << "reading makes no undo record";
     for (int i = 0; i < app->store.count(); ++i)
-        EXPECT_FALSE(app->store.uPara(i).OneSelectIndex);
+        EXPECT_FALSE(app->store.state(i).OneSelectIndex);
 
     inverter.silent.clear();
     editor->ImportSelected(valueCellOf("0003"));
