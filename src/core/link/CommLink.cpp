@@ -20,7 +20,7 @@ bool replyEnded(FrameError error)
 } // namespace
 
 CommLink::CommLink(SerialPort& port, Clock& clock, const ParameterStore& store, Prompter& prompter, QObject* parent)
-    : QObject(parent), m_port(port), m_clock(clock), m_store(store), m_prompter(prompter), m_indicator(clock)
+    : QObject(parent), m_port(port), m_clock(clock), m_store(store), m_prompter(prompter), m_indicator(clock, this)
 {
 }
 
