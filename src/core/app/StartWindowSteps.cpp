@@ -18,7 +18,7 @@ int indexOrDefault(int value, int count, int def)
 } // namespace
 
 StartWindowResult PrepareStartWindow(AppContext& ctx, CommLink& link, StartSelection& lists, const Catalog& catalog,
-                                     const DeviceLister& listDevices)
+                                     const DeviceLister& listDevices, const std::atomic<bool>* cancel)
 {
     StartWindowResult r;
     const IniFile& settings = ctx.settings;
@@ -49,11 +49,20 @@ StartWindowResult PrepareStartWindow(AppContext& ctx, CommLink& link, StartSelec
     r.detectionRan = true;
     link.setPortDevices(MapPortEntries(settings, listDevices ? listDevices() : availableSerialDevices()));
     LinkDetector detector(link, lists, catalog);
+    detector.setCancelFlag(cancel);
     r.usablePorts = detector.ListPorts(ctx.prompter(), noPortText, noPortCaption);
     IdentifiedModel model;
     const LinkSearchResult search = r.usablePorts.isEmpty()
         ? LinkSearchResult{}
         : detector.SearchLink(settings, r.usablePorts, storedBaud, storedParity, storedProtocol);
+    if (search.cancelled) {
+        // The stored choice, and no link settings written: nothing was found.
+        r.detectionRan = false;
+        link.closePort();
+        lists.select(invType == kNotChosen ? 0 : invType, invCpu == kNotChosen ? 0 : invCpu,
+                     invForm == kNotChosen ? 0 : invForm);
+        return r;
+    }
     if (search.found()) {
         r.foundPort = search.portIndex;
         r.baudIndex = search.baudIndex;

@@ -9,6 +9,13 @@ namespace tarvel {
 
 namespace {
 
+LinkSearchResult cancelledSearch()
+{
+    LinkSearchResult r;
+    r.cancelled = true;
+    return r;
+}
+
 Protocol protocolOf(int protocol)
 {
     return protocol == 1 ? Protocol::Modbus : Protocol::Maker;
@@ -83,15 +90,21 @@ LinkSearchResult LinkDetector::SearchLink(const IniFile& settings, const QString
         if (index >= 0) {
             if (probe(stored, storedBaud, storedParity, storedProtocol))
                 return {index, storedBaud, storedParity, storedProtocol};
-            for (const ScanCandidate& c : ScanTable())
+            for (const ScanCandidate& c : ScanTable()) {
+                if (cancelRequested())
+                    return cancelledSearch();
                 if (probe(stored, c.baudIndex, c.parityIndex, c.protocol))
                     return {index, c.baudIndex, c.parityIndex, c.protocol};
+            }
         }
     }
     for (int index = 0; index < usablePorts.size(); ++index)
-        for (const ScanCandidate& c : ScanTable())
+        for (const ScanCandidate& c : ScanTable()) {
+            if (cancelRequested())
+                return cancelledSearch();
             if (probe(usablePorts.at(index), c.baudIndex, c.parityIndex, c.protocol))
                 return {index, c.baudIndex, c.parityIndex, c.protocol};
+        }
     return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <functional>
 
 namespace tarvel {
@@ -30,6 +31,7 @@ struct LinkSearchResult {
     int baudIndex = kNotFound;
     int parityIndex = kNotFound;
     int protocol = kNotFound;
+    bool cancelled = false;  // the search was called off before anything answered
     bool found() const
     {
         return portIndex >= 0 && portIndex < 8 && baudIndex >= 0 && baudIndex < 6 && parityIndex >= 0
@@ -74,6 +76,10 @@ public:
 
     bool ProbeHeaderless = false;
 
+    // A flag another thread may set to call the search off between two probes.
+    void setCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+    bool cancelRequested() const { return m_cancel && *m_cancel; }
+
 private:
     bool probe(const QString& portName, int baud, int parity, int protocol);
     quint16 read(const QString& comNo, bool* error = nullptr);
@@ -82,6 +88,7 @@ private:
     StartSelection& m_lists;
     const Catalog& m_catalog;
     int m_protocol = 0;
+    const std::atomic<bool>* m_cancel = nullptr;
 };
 
 // The serial devices of the machine, in a stable order.
