@@ -3,6 +3,7 @@
 #include "FileCommands.h"
 #include "LinkCommands.h"
 #include "ModelCommands.h"
+#include "NegativeNumbers.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -53,7 +54,7 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral("Tarvel without a display."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do."));
-    parser.addOptions({
+    const QList<QCommandLineOption> options = {
         {QStringLiteral("data-dir"), QStringLiteral("Program folder holding \"dat\" and \"lng\"."), QStringLiteral("dir")},
         {QStringLiteral("type"), QStringLiteral("Inverter type."), QStringLiteral("name")},
         {QStringLiteral("cpu"), QStringLiteral("CPU version."), QStringLiteral("name")},
@@ -71,8 +72,9 @@ int main(int argc, char* argv[])
         {QStringLiteral("timeout"), QStringLiteral("Reply time-out in ms."), QStringLiteral("ms")},
         {QStringLiteral("raw"), QStringLiteral("write: send the value unchecked.")},
         {QStringLiteral("changed-only"), QStringLiteral("export: only parameters changed from their default.")},
-    });
-    if (!parser.parse(QCoreApplication::arguments())) {
+    };
+    parser.addOptions(options);
+    if (!parser.parse(HideNegativeNumbers(QCoreApplication::arguments(), options))) {
         QTextStream(stderr) << parser.errorText() << '\n' << usage();
         return ExitUsage;
     }
@@ -80,7 +82,7 @@ int main(int argc, char* argv[])
         QTextStream(stdout) << usage() << '\n' << parser.helpText();
         return ExitOk;
     }
-    const QStringList positional = parser.positionalArguments();
+    const QStringList positional = RestoreNegativeNumbers(parser.positionalArguments());
     if (positional.isEmpty() || commands().find(positional.first()) == commands().end()) {
         QTextStream(stderr) << usage();
         return ExitUsage;

@@ -101,6 +101,13 @@ TEST(Cli, LinkCommandsAgainstTheSimulator)
     EXPECT_EQ(r.out.trimmed(), "255");
     r = cli(QStringList{"write", "0009", "9999"} + model + link);
     EXPECT_EQ(r.code, 2) << "outside the limits: refused";
+    EXPECT_TRUE(r.err.contains("outside the limits of 0009 (0.1 to 3600.0). Nothing was written.")) << r.err.toStdString();
+    const QStringList makerLink = {"--port", sim.path, "--baud", "38400", "--protocol", "maker"};
+    r = cli(QStringList{"write", "--raw", "0480", "-1"} + model + makerLink);
+    EXPECT_EQ(r.code, 0) << "a negative number is a value: " << r.err.toStdString();
+    EXPECT_EQ(r.out.trimmed(), "-1");
+    r = cli(QStringList{"write", "0480", "-25", "--raw"} + model + makerLink);
+    EXPECT_EQ(r.out.trimmed(), "-25") << r.err.toStdString();
     r = cli(QStringList{"write", "0009", "9999", "--raw"} + model + link);
     EXPECT_EQ(r.code, 0) << "--raw sends it unchecked";
     r = cli(QStringList{"write", "0009", "255", "--raw"} + model + link);
