@@ -1,7 +1,7 @@
 #include "GuiPrompter.h"
 
 #include "app/AppContext.h"
-#include "dialogs/TDownload_M.h"
+#include "dialogs/ModelMismatchWarning.h"
 #include "widgets/DialogPlacement.h"
 
 #include <QApplication>

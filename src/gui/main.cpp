@@ -1,6 +1,6 @@
 #include "DesktopProgram.h"
 #include "table/ParameterTable.h"
-#include "table/TParameter.h"
+#include "table/ParameterTableWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

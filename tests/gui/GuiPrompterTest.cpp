@@ -4,7 +4,7 @@
 #include "GuiFixture.h"
 
 #include "GuiPrompter.h"
-#include "dialogs/TDownload_M.h"
+#include "dialogs/ModelMismatchWarning.h"
 
 #include <QLabel>
 #include <QMessageBox>

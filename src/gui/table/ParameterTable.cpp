@@ -1,7 +1,7 @@
 #include "table/ParameterTable.h"
 
 #include "table/ParameterGrid.h"
-#include "table/TParameter.h"
+#include "table/ParameterTableWindow.h"
 
 #include <QApplication>
 

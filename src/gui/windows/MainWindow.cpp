@@ -10,8 +10,8 @@
 #include "link/CommLink.h"
 #include "link/PortDiscovery.h"
 #include "dialogs/AboutBox.h"
-#include "dialogs/TKVDOption.h"
-#include "dialogs/TRSset.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/LinkSettingsDialog.h"
 #include "document/DocumentCommands.h"
 #include "app/StartWithFile.h"
 #include "document/ParameterFile.h"
@@ -19,9 +19,9 @@
 #include "widgets/ToolIcons.h"
 #include "windows/BufferTableWindow.h"
 #include "windows/PlaceholderTable.h"
-#include "windows/TWorkBar.h"
+#include "windows/TransferProgressDialog.h"
 #include "windows/TransferWindows.h"
-#include "windows/Ttype.h"
+#include "dialogs/StartDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>

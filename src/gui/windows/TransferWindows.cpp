@@ -1,7 +1,7 @@
 #include "windows/TransferWindows.h"
 
-#include "windows/TResultForm1.h"
-#include "windows/TWorkBar.h"
+#include "windows/TransferResultWindow.h"
+#include "windows/TransferProgressDialog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -5,7 +5,7 @@
 #include "GuiFixture.h"
 
 #include "app/FileTypeRegistration.h"
-#include "dialogs/TKVDOption.h"
+#include "dialogs/OptionsDialog.h"
 #include "settings/IniFile.h"
 #include "widgets/UpDown.h"
 

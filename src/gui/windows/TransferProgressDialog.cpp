@@ -1,4 +1,4 @@
-#include "windows/TWorkBar.h"
+#include "windows/TransferProgressDialog.h"
 
 #include "jobs/BatchTransfer.h"
 

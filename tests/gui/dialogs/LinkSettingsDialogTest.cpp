@@ -3,7 +3,7 @@
 
 #include "GuiFixture.h"
 
-#include "dialogs/TRSset.h"
+#include "dialogs/LinkSettingsDialog.h"
 #include "settings/IniFile.h"
 #include "widgets/UpDown.h"
 

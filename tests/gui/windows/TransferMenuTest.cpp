@@ -14,9 +14,9 @@
 #include "link/SystemSerialPort.h"
 #include "windows/MainWindow.h"
 #include "windows/PlaceholderTable.h"
-#include "windows/TResultForm1.h"
-#include "windows/TWorkBar.h"
-#include "windows/Ttype.h"
+#include "windows/TransferResultWindow.h"
+#include "windows/TransferProgressDialog.h"
+#include "dialogs/StartDialog.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "windows/Ttype.h"
+#include "dialogs/StartDialog.h"
 
 #include "app/AppContext.h"
 #include "app/StartWindowSteps.h"

@@ -4,14 +4,14 @@
 
 #include "GuiFixture.h"
 
-#include "dialogs/TKVDOption.h"
-#include "dialogs/TRSset.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/LinkSettingsDialog.h"
 #include "document/ParameterFile.h"
 #include "settings/IniFile.h"
 #include "windows/BufferTableWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/PlaceholderTable.h"
-#include "windows/Ttype.h"
+#include "dialogs/StartDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

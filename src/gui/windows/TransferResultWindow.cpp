@@ -1,4 +1,4 @@
-#include "windows/TResultForm1.h"
+#include "windows/TransferResultWindow.h"
 
 #include "GuiPrompter.h"
 #include "text/TextFile.h"

@@ -1,4 +1,4 @@
-#include "dialogs/TKVDOption.h"
+#include "dialogs/OptionsDialog.h"
 
 #include "app/AppContext.h"
 #include "app/FileTypeRegistration.h"

@@ -1,4 +1,4 @@
-#include "dialogs/TRSset.h"
+#include "dialogs/LinkSettingsDialog.h"
 
 #include "app/AppContext.h"
 #include "settings/EnvironmentOptions.h"

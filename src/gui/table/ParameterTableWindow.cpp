@@ -1,4 +1,4 @@
-#include "table/TParameter.h"
+#include "table/ParameterTableWindow.h"
 
 #include "app/AppContext.h"
 #include "table/FindDialog.h"

@@ -3,7 +3,7 @@
 
 #include "GuiFixture.h"
 
-#include "windows/TResultForm1.h"
+#include "windows/TransferResultWindow.h"
 
 #include <QApplication>
 #include <QClipboard>

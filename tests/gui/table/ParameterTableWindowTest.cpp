@@ -11,7 +11,7 @@
 #include "table/ParameterGrid.h"
 #include "table/ParameterTable.h"
 #include "table/ParameterTableModel.h"
-#include "table/TParameter.h"
+#include "table/ParameterTableWindow.h"
 
 #include <QApplication>
 #include <QClipboard>

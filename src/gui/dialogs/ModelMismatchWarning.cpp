@@ -1,4 +1,4 @@
-#include "dialogs/TDownload_M.h"
+#include "dialogs/ModelMismatchWarning.h"
 
 #include "settings/IniFile.h"
 
