@@ -42,110 +42,107 @@ QString normalisedItem(QString text)
 
 } // namespace
 
-TRSset::TRSset(AppContext& app, CommLink& link, QWidget* parent)
+LinkSettingsDialog::LinkSettingsDialog(AppContext& app, CommLink& link, QWidget* parent)
     : QDialog(parent), m_app(app), m_link(link), m_checks(new FieldCheckFilter(this))
 {
-    setObjectName(QStringLiteral("RSset"));
+    setObjectName(QStringLiteral("LinkSettingsDialog"));
     setModal(true);
 
-    auto* protocolBox = new QGroupBox(this);
-    protocolBox->setObjectName(QStringLiteral("Label5"));
-    protocolMaker = new QRadioButton(protocolBox);
-    protocolModbus = new QRadioButton(protocolBox);
+    m_protocolGroup = new QGroupBox(this);
+    m_protocolGroup->setObjectName(QStringLiteral("protocolGroup"));
+    protocolMaker = new QRadioButton(m_protocolGroup);
+    protocolModbus = new QRadioButton(m_protocolGroup);
     auto* protocolGroup = new QButtonGroup(this);
     protocolGroup->addButton(protocolMaker, 0);
     protocolGroup->addButton(protocolModbus, 1);
-    auto* pv = new QVBoxLayout(protocolBox);
+    auto* pv = new QVBoxLayout(m_protocolGroup);
     pv->addWidget(protocolMaker);
     pv->addWidget(protocolModbus);
 
-    auto* numberBox = new QGroupBox(this);
-    numberBox->setObjectName(QStringLiteral("Label1"));
-    IdNmb = new QLineEdit(numberBox);
-    IdNmb->setObjectName(QStringLiteral("IdNmb"));
-    IdNmb->setMaximumWidth(60);
-    UpDown1 = new UpDown(IdNmb, 0, kMaxInverterNumber, 1, numberBox);
-    AppendNo = new QCheckBox(numberBox);
-    Douhou = new QCheckBox(numberBox);
-    auto* ng = new QGridLayout(numberBox);
+    m_numberGroup = new QGroupBox(this);
+    m_numberGroup->setObjectName(QStringLiteral("numberGroup"));
+    inverterNumberEdit = new QLineEdit(m_numberGroup);
+    inverterNumberEdit->setObjectName(QStringLiteral("inverterNumberEdit"));
+    inverterNumberEdit->setMaximumWidth(60);
+    inverterNumberUpDown = new UpDown(inverterNumberEdit, 0, kMaxInverterNumber, 1, m_numberGroup);
+    setNumberBox = new QCheckBox(m_numberGroup);
+    broadcastBox = new QCheckBox(m_numberGroup);
+    auto* ng = new QGridLayout(m_numberGroup);
     auto* idRow = new QHBoxLayout;
     idRow->setSpacing(2);
-    idRow->addWidget(IdNmb);
-    idRow->addWidget(UpDown1);
+    idRow->addWidget(inverterNumberEdit);
+    idRow->addWidget(inverterNumberUpDown);
     idRow->addStretch();
     ng->addLayout(idRow, 0, 0);
-    ng->addWidget(AppendNo, 0, 1);
-    ng->addWidget(Douhou, 1, 1);
+    ng->addWidget(setNumberBox, 0, 1);
+    ng->addWidget(broadcastBox, 1, 1);
 
-    auto* portBox = new QGroupBox(this);
-    portBox->setObjectName(QStringLiteral("Label2"));
-    ComboBox1 = new QComboBox(portBox);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    m_portGroup = new QGroupBox(this);
+    m_portGroup->setObjectName(QStringLiteral("portGroup"));
+    portBox = new QComboBox(m_portGroup);
+    portBox->setObjectName(QStringLiteral("portBox"));
+    portBox->setEditable(true);
+    portBox->setInsertPolicy(QComboBox::NoInsert);
     for (int i = 0; i < kPortEntryCount; ++i)
-        ComboBox1->addItem(ComPortName(i));
-    m_portDevice = new QLabel(portBox);
+        portBox->addItem(ComPortName(i));
+    m_portDevice = new QLabel(m_portGroup);
     m_portDevice->setObjectName(QStringLiteral("portDevice"));
     m_portDevice->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* portRow = new QHBoxLayout(portBox);
-    portRow->addWidget(ComboBox1);
+    auto* portRow = new QHBoxLayout(m_portGroup);
+    portRow->addWidget(portBox);
     portRow->addWidget(m_portDevice, 1);
 
-    auto* timeoutBox = new QGroupBox(this);
-    timeoutBox->setObjectName(QStringLiteral("Label3"));
-    Edit1 = new QLineEdit(timeoutBox);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaximumWidth(70);
-    UpDown2 = new UpDown(Edit1, kMinComTimeout, kMaxComTimeout, 10, timeoutBox);
-    auto* timeoutRow = new QHBoxLayout(timeoutBox);
+    m_timeoutGroup = new QGroupBox(this);
+    m_timeoutGroup->setObjectName(QStringLiteral("timeoutGroup"));
+    timeoutEdit = new QLineEdit(m_timeoutGroup);
+    timeoutEdit->setObjectName(QStringLiteral("timeoutEdit"));
+    timeoutEdit->setMaximumWidth(70);
+    timeoutUpDown = new UpDown(timeoutEdit, kMinComTimeout, kMaxComTimeout, 10, m_timeoutGroup);
+    auto* timeoutRow = new QHBoxLayout(m_timeoutGroup);
     timeoutRow->setSpacing(2);
-    timeoutRow->addWidget(Edit1);
-    timeoutRow->addWidget(UpDown2);
-    timeoutRow->addWidget(new QLabel(QStringLiteral(" ms"), timeoutBox));
+    timeoutRow->addWidget(timeoutEdit);
+    timeoutRow->addWidget(timeoutUpDown);
+    timeoutRow->addWidget(new QLabel(QStringLiteral(" ms"), m_timeoutGroup));
     timeoutRow->addStretch();
 
-    auto* lineBox = new QGroupBox(this);
-    lineBox->setObjectName(QStringLiteral("Label4"));
-    CommSpeed = new QComboBox(lineBox);
-    CommSpeed->setObjectName(QStringLiteral("CommSpeed"));
-    CommSpeed->setEditable(true);
-    CommSpeed->setInsertPolicy(QComboBox::NoInsert);
+    m_lineGroup = new QGroupBox(this);
+    m_lineGroup->setObjectName(QStringLiteral("lineGroup"));
+    baudRateBox = new QComboBox(m_lineGroup);
+    baudRateBox->setObjectName(QStringLiteral("baudRateBox"));
+    baudRateBox->setEditable(true);
+    baudRateBox->setInsertPolicy(QComboBox::NoInsert);
     for (int i = 0; i < kBaudRateCount; ++i)
-        CommSpeed->addItem(baudText(i));
-    CommParity = new QComboBox(lineBox);
-    CommParity->setObjectName(QStringLiteral("CommParity"));
-    CommParity->setEditable(true);
-    CommParity->setInsertPolicy(QComboBox::NoInsert);
-    CommParity->addItems({QString(), QString(), QString()});
-    auto* lg = new QGridLayout(lineBox);
-    auto* baudLabel = new QLabel(lineBox);
-    baudLabel->setObjectName(QStringLiteral("Label41"));
-    auto* parityLabel = new QLabel(lineBox);
-    parityLabel->setObjectName(QStringLiteral("Label42"));
-    lg->addWidget(baudLabel, 0, 0);
-    lg->addWidget(CommSpeed, 0, 1);
-    lg->addWidget(parityLabel, 1, 0);
-    lg->addWidget(CommParity, 1, 1);
-    m_labels << baudLabel << parityLabel;
+        baudRateBox->addItem(baudText(i));
+    parityBox = new QComboBox(m_lineGroup);
+    parityBox->setObjectName(QStringLiteral("parityBox"));
+    parityBox->setEditable(true);
+    parityBox->setInsertPolicy(QComboBox::NoInsert);
+    parityBox->addItems({QString(), QString(), QString()});
+    auto* lg = new QGridLayout(m_lineGroup);
+    m_baudRateLabel = new QLabel(m_lineGroup);
+    m_parityLabel = new QLabel(m_lineGroup);
+    lg->addWidget(m_baudRateLabel, 0, 0);
+    lg->addWidget(baudRateBox, 0, 1);
+    lg->addWidget(m_parityLabel, 1, 0);
+    lg->addWidget(parityBox, 1, 1);
 
-    OkBtn = new QPushButton(this);
-    CancelBtn = new QPushButton(this);
-    OkBtn->setObjectName(QStringLiteral("Button1"));
-    CancelBtn->setObjectName(QStringLiteral("Button2"));
-    OkBtn->setAutoDefault(false);
-    CancelBtn->setAutoDefault(false);
+    okButton = new QPushButton(this);
+    cancelButton = new QPushButton(this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    okButton->setAutoDefault(false);
+    cancelButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(protocolBox, 0, 0);
-    grid->addWidget(portBox, 0, 1);
-    grid->addWidget(numberBox, 1, 0);
-    grid->addWidget(timeoutBox, 1, 1);
-    grid->addWidget(lineBox, 2, 0, 1, 2);
+    grid->addWidget(m_protocolGroup, 0, 0);
+    grid->addWidget(m_portGroup, 0, 1);
+    grid->addWidget(m_numberGroup, 1, 0);
+    grid->addWidget(m_timeoutGroup, 1, 1);
+    grid->addWidget(m_lineGroup, 2, 0, 1, 2);
     // Notes about the line, such as a USB adapter's slow latency timer.
     m_lineNotes = new QLabel(this);
     m_lineNotes->setObjectName(QStringLiteral("lineNotes"));
@@ -157,95 +154,95 @@ TRSset::TRSset(AppContext& app, CommLink& link, QWidget* parent)
     v->addStretch();
     v->addLayout(buttons);
 
-    connect(OkBtn, &QPushButton::clicked, this, &TRSset::OkBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TRSset::CancelBtnClick);
-    connect(AppendNo, &QCheckBox::clicked, this, [this](bool on) {
+    connect(okButton, &QPushButton::clicked, this, &LinkSettingsDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &LinkSettingsDialog::reject);
+    connect(setNumberBox, &QCheckBox::clicked, this, [this](bool on) {
         if (on)
-            Douhou->setChecked(false);
+            broadcastBox->setChecked(false);
         applySetNumberRule();
     });
-    connect(Douhou, &QCheckBox::clicked, this, [this](bool on) {
+    connect(broadcastBox, &QCheckBox::clicked, this, [this](bool on) {
         if (on)
-            AppendNo->setChecked(false);
+            setNumberBox->setChecked(false);
         applySetNumberRule();
     });
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TRSset::updatePortDevice);
+    connect(portBox, &QComboBox::currentIndexChanged, this, &LinkSettingsDialog::updatePortDevice);
 
-    m_checks->watch(IdNmb, [this] { return IdNmbExit(); });
-    m_checks->watch(ComboBox1, [this] { return ComboBox1Exit(); });
-    m_checks->watch(Edit1, [this] { return Edit1Exit(); });
-    m_checks->watch(CommSpeed, [this] { return CommSpeedExit(); });
-    m_checks->watch(CommParity, [this] { return CommParityExit(); });
+    m_checks->watch(inverterNumberEdit, [this] { return checkInverterNumber(); });
+    m_checks->watch(portBox, [this] { return checkPort(); });
+    m_checks->watch(timeoutEdit, [this] { return checkTimeout(); });
+    m_checks->watch(baudRateBox, [this] { return checkBaudRate(); });
+    m_checks->watch(parityBox, [this] { return checkParity(); });
 
     applyLanguage();
     LoadCommSettings();
     resize(480, 300);
 }
 
-void TRSset::applyLanguage()
+void LinkSettingsDialog::applyLanguage()
 {
     const IniFile& l = m_app.language;
     const auto text = [&](const char* key, const char* english) {
         return l.readString(kSection, QLatin1String(key), QLatin1String(english));
     };
     setWindowTitle(text("Form", "RS-232C Setup"));
-    findChild<QGroupBox*>(QStringLiteral("Label5"))->setTitle(text("Label5", "Protocol"));
+    m_protocolGroup->setTitle(text("Label5", "Protocol"));
     protocolMaker->setText(text("ProtocolItems1", "QUARDEL Inverter"));
     protocolModbus->setText(text("ProtocolItems2", "MODBUS-RTU"));
-    findChild<QGroupBox*>(QStringLiteral("Label1"))->setTitle(text("Label1", "Inverter number"));
-    AppendNo->setText(text("Check11", "Set number"));
-    Douhou->setText(text("Check12", "Broadcast"));
-    findChild<QGroupBox*>(QStringLiteral("Label2"))->setTitle(text("Label2", "Serial port"));
-    findChild<QGroupBox*>(QStringLiteral("Label3"))->setTitle(text("Label3", "Time out"));
-    findChild<QGroupBox*>(QStringLiteral("Label4"))->setTitle(text("Label4", "Communication setting"));
-    m_labels.at(0)->setText(text("Label41", "Baud rate"));
-    m_labels.at(1)->setText(text("Label42", "Parity"));
-    const int parity = CommParity->currentIndex();
-    CommParity->setItemText(0, text("ParityItems1", "Non"));
-    CommParity->setItemText(1, text("ParityItems2", "Even"));
-    CommParity->setItemText(2, text("ParityItems3", "Odd"));
-    CommParity->setCurrentIndex(parity);
-    OkBtn->setText(text("Button1", "OK"));
-    CancelBtn->setText(text("Button2", "Cancel"));
+    m_numberGroup->setTitle(text("Label1", "Inverter number"));
+    setNumberBox->setText(text("Check11", "Set number"));
+    broadcastBox->setText(text("Check12", "Broadcast"));
+    m_portGroup->setTitle(text("Label2", "Serial port"));
+    m_timeoutGroup->setTitle(text("Label3", "Time out"));
+    m_lineGroup->setTitle(text("Label4", "Communication setting"));
+    m_baudRateLabel->setText(text("Label41", "Baud rate"));
+    m_parityLabel->setText(text("Label42", "Parity"));
+    const int parity = parityBox->currentIndex();
+    parityBox->setItemText(0, text("ParityItems1", "Non"));
+    parityBox->setItemText(1, text("ParityItems2", "Even"));
+    parityBox->setItemText(2, text("ParityItems3", "Odd"));
+    parityBox->setCurrentIndex(parity);
+    okButton->setText(text("Button1", "OK"));
+    cancelButton->setText(text("Button2", "Cancel"));
 }
 
-void TRSset::LoadCommSettings()
+void LinkSettingsDialog::LoadCommSettings()
 {
     const CommSettings s = tarvel::LoadCommSettings(m_app.settings);
     m_hidden = s;
     (s.protocol == 0 ? protocolMaker : protocolModbus)->setChecked(true);
-    ComboBox1->setCurrentIndex(s.port);
-    ComboBox1->setEditText(ComPortName(s.port));
-    CommSpeed->setCurrentIndex(s.baudRate);
-    CommSpeed->setEditText(CommSpeed->itemText(s.baudRate));
-    CommParity->setCurrentIndex(s.parity);
-    CommParity->setEditText(CommParity->itemText(s.parity));
-    UpDown1->setPosition(s.inverterNumber);
-    IdNmb->setText(QString::number(s.inverterNumber));
-    UpDown2->setPosition(s.timeoutMs);
-    Edit1->setText(QString::number(s.timeoutMs));
-    AppendNo->setChecked(s.appendNo);
-    Douhou->setChecked(s.broadcast);
+    portBox->setCurrentIndex(s.port);
+    portBox->setEditText(ComPortName(s.port));
+    baudRateBox->setCurrentIndex(s.baudRate);
+    baudRateBox->setEditText(baudRateBox->itemText(s.baudRate));
+    parityBox->setCurrentIndex(s.parity);
+    parityBox->setEditText(parityBox->itemText(s.parity));
+    inverterNumberUpDown->setPosition(s.inverterNumber);
+    inverterNumberEdit->setText(QString::number(s.inverterNumber));
+    timeoutUpDown->setPosition(s.timeoutMs);
+    timeoutEdit->setText(QString::number(s.timeoutMs));
+    setNumberBox->setChecked(s.appendNo);
+    broadcastBox->setChecked(s.broadcast);
     applySetNumberRule();
     updatePortDevice();
     m_link.setSettings(s);
 }
 
-CommSettings TRSset::shownSettings() const
+CommSettings LinkSettingsDialog::shownSettings() const
 {
     CommSettings s = m_hidden;
     s.protocol = protocolMaker->isChecked() ? 0 : 1;
-    s.port = qMax(0, ComboBox1->currentIndex());
-    s.baudRate = qMax(0, CommSpeed->currentIndex());
-    s.parity = qMax(0, CommParity->currentIndex());
-    s.inverterNumber = UpDown1->position();
-    s.appendNo = AppendNo->isChecked();
-    s.broadcast = Douhou->isChecked();
-    s.timeoutMs = UpDown2->position();
+    s.port = qMax(0, portBox->currentIndex());
+    s.baudRate = qMax(0, baudRateBox->currentIndex());
+    s.parity = qMax(0, parityBox->currentIndex());
+    s.inverterNumber = inverterNumberUpDown->position();
+    s.appendNo = setNumberBox->isChecked();
+    s.broadcast = broadcastBox->isChecked();
+    s.timeoutMs = timeoutUpDown->position();
     return s;
 }
 
-void TRSset::SaveCommSettings()
+void LinkSettingsDialog::SaveCommSettings()
 {
     const CommSettings s = shownSettings();
     tarvel::SaveCommSettings(m_app.settings, s);
@@ -255,20 +252,20 @@ void TRSset::SaveCommSettings()
     (void)m_link.openPort();
 }
 
-void TRSset::applySetNumberRule()
+void LinkSettingsDialog::applySetNumberRule()
 {
-    IdNmb->setEnabled(AppendNo->isChecked());
-    UpDown1->setEnabled(AppendNo->isChecked());
+    inverterNumberEdit->setEnabled(setNumberBox->isChecked());
+    inverterNumberUpDown->setEnabled(setNumberBox->isChecked());
 }
 
-void TRSset::updatePortDevice()
+void LinkSettingsDialog::updatePortDevice()
 {
-    const int index = ComboBox1->currentIndex();
+    const int index = portBox->currentIndex();
     const QString device = index >= 0 ? m_link.deviceForPort(index) : QString();
     m_portDevice->setText(device.isEmpty() ? QStringLiteral("-") : device);
 }
 
-bool TRSset::failField(QWidget* field, int message)
+bool LinkSettingsDialog::failField(QWidget* field, int message)
 {
     Messenger(m_app.prompter(), m_app.store.messages).show(message, MessageIcon::Stop);
     // The check runs even on a disabled entry; only an enabled one can take the focus back.
@@ -277,7 +274,7 @@ bool TRSset::failField(QWidget* field, int message)
     return false;
 }
 
-bool TRSset::checkNumber(QLineEdit* edit, UpDown* upDown, int minimum, int maximum)
+bool LinkSettingsDialog::checkNumber(QLineEdit* edit, UpDown* upDown, int minimum, int maximum)
 {
     const QByteArray low = QByteArray::number(minimum), high = QByteArray::number(maximum);
     const EntryResult r = ValidateOptionEntry(edit->text(), {minimum, maximum, low.constData(), high.constData()});
@@ -293,7 +290,7 @@ bool TRSset::checkNumber(QLineEdit* edit, UpDown* upDown, int minimum, int maxim
     return failField(edit, r.message());
 }
 
-bool TRSset::checkList(QComboBox* combo)
+bool LinkSettingsDialog::checkList(QComboBox* combo)
 {
     const QString typed = normalisedItem(combo->currentText());
     for (int i = 0; !typed.isEmpty() && i < combo->count(); ++i) {
@@ -306,64 +303,59 @@ bool TRSset::checkList(QComboBox* combo)
     return failField(combo, 67);
 }
 
-bool TRSset::IdNmbExit()
+bool LinkSettingsDialog::checkInverterNumber()
 {
-    return checkNumber(IdNmb, UpDown1, 0, kMaxInverterNumber);
+    return checkNumber(inverterNumberEdit, inverterNumberUpDown, 0, kMaxInverterNumber);
 }
 
-bool TRSset::Edit1Exit()
+bool LinkSettingsDialog::checkTimeout()
 {
-    return checkNumber(Edit1, UpDown2, kMinComTimeout, kMaxComTimeout);
+    return checkNumber(timeoutEdit, timeoutUpDown, kMinComTimeout, kMaxComTimeout);
 }
 
-bool TRSset::ComboBox1Exit()
+bool LinkSettingsDialog::checkPort()
 {
-    const bool ok = checkList(ComboBox1);
+    const bool ok = checkList(portBox);
     updatePortDevice();
     return ok;
 }
 
-bool TRSset::CommSpeedExit()
+bool LinkSettingsDialog::checkBaudRate()
 {
-    return checkList(CommSpeed);
+    return checkList(baudRateBox);
 }
 
-bool TRSset::CommParityExit()
+bool LinkSettingsDialog::checkParity()
 {
-    return checkList(CommParity);
+    return checkList(parityBox);
 }
 
-bool TRSset::FormCloseQuery()
+bool LinkSettingsDialog::checkAllEntries()
 {
     // Each check stops at the first wrong entry, so only one message shows.
     return m_checks->runGuarded(
-        [this] { return IdNmbExit() && ComboBox1Exit() && Edit1Exit() && CommSpeedExit() && CommParityExit(); });
+        [this] { return checkInverterNumber() && checkPort() && checkTimeout() && checkBaudRate() && checkParity(); });
 }
 
-void TRSset::OkBtnClick()
+void LinkSettingsDialog::accept()
 {
     close();
 }
 
-void TRSset::CancelBtnClick()
+void LinkSettingsDialog::reject()
 {
     LoadCommSettings();
     close();
 }
 
-void TRSset::reject()
-{
-    CancelBtnClick();
-}
-
-void TRSset::showEvent(QShowEvent* event)
+void LinkSettingsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     updatePortDevice();
     const QStringList notes = m_link.portWarnings();
     m_lineNotes->setText(notes.join(QLatin1Char('\n')));
     m_lineNotes->setVisible(!notes.isEmpty());
-    OkBtn->setFocus();
+    okButton->setFocus();
     // Centred on a 480-pixel band, horizontally over the main window.
     if (QWidget* main = parentWidget()) {
         const QRect m = main->frameGeometry();
@@ -371,9 +363,9 @@ void TRSset::showEvent(QShowEvent* event)
     }
 }
 
-void TRSset::closeEvent(QCloseEvent* event)
+void LinkSettingsDialog::closeEvent(QCloseEvent* event)
 {
-    if (!FormCloseQuery()) {
+    if (!checkAllEntries()) {
         event->ignore();
         return;
     }
@@ -382,7 +374,7 @@ void TRSset::closeEvent(QCloseEvent* event)
     QDialog::done(QDialog::Accepted);
 }
 
-bool TRSset::event(QEvent* event)
+bool LinkSettingsDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         Q_EMIT windowActivated();

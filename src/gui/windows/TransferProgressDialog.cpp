@@ -11,46 +11,47 @@
 
 namespace tarvel::gui {
 
-TWorkBar::TWorkBar(AppContext& app, QWidget* mainWindow) : QDialog(mainWindow), m_app(app), m_mainWindow(mainWindow)
+TransferProgressDialog::TransferProgressDialog(AppContext& app, QWidget* mainWindow) : QDialog(mainWindow), m_app(app), m_mainWindow(mainWindow)
 {
-    setObjectName(QStringLiteral("WorkBar"));
+    setObjectName(QStringLiteral("TransferProgressDialog"));
     setModal(true);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setRange(0, 100);
-    StBtn = new QPushButton(this);
-    StBtn->setObjectName(QStringLiteral("StBtn"));
-    Button1 = new QPushButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    StBtn->setDefault(true);
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    statusLabel->setWordWrap(true);
+    changedOnlyLabel = new QLabel(this);
+    changedOnlyLabel->setObjectName(QStringLiteral("changedOnlyLabel"));
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setRange(0, 100);
+    startButton = new QPushButton(this);
+    startButton->setObjectName(QStringLiteral("startButton"));
+    cancelButton = new QPushButton(this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    startButton->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(StBtn);
-    buttons->addWidget(Button1);
+    buttons->addWidget(startButton);
+    buttons->addWidget(cancelButton);
     auto* v = new QVBoxLayout(this);
-    v->addWidget(Label1);
-    v->addWidget(Label2);
-    v->addWidget(ProgressBar1);
+    v->addWidget(statusLabel);
+    v->addWidget(changedOnlyLabel);
+    v->addWidget(progressBar);
     v->addLayout(buttons);
     setMinimumWidth(380);
 
-    connect(StBtn, &QPushButton::clicked, this, &TWorkBar::StBtnClick);
-    connect(Button1, &QPushButton::clicked, this, &TWorkBar::Button1Click);
+    connect(startButton, &QPushButton::clicked, this, &TransferProgressDialog::start);
+    connect(cancelButton, &QPushButton::clicked, this, &TransferProgressDialog::cancel);
 }
 
-void TWorkBar::runModal(BatchTransfer& batch)
+void TransferProgressDialog::runModal(BatchTransfer& batch)
 {
     m_batch = &batch;
     exec();
     m_batch = nullptr;
 }
 
-void TWorkBar::showEvent(QShowEvent* event)
+void TransferProgressDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     const IniFile& l = m_app.language;
@@ -66,49 +67,49 @@ void TWorkBar::showEvent(QShowEvent* event)
     } else {
         setWindowTitle(l.readString(section, QStringLiteral("FormIm"), QStringLiteral("Parameter Import")));
     }
-    StBtn->setText(l.readString(section, QStringLiteral("Button1"), QStringLiteral("Start")));
-    Button1->setText(l.readString(section, QStringLiteral("Button2"), QStringLiteral("Cancel")));
-    Label1->setText(m_app.store.messages.text(message));
+    startButton->setText(l.readString(section, QStringLiteral("Button1"), QStringLiteral("Start")));
+    cancelButton->setText(l.readString(section, QStringLiteral("Button2"), QStringLiteral("Cancel")));
+    statusLabel->setText(m_app.store.messages.text(message));
     const bool changedOnly = mode == TransferMode::Export && m_app.options.WriteNotChgPara;
-    Label2->setText(m_app.store.messages.Messages.size() > 83 ? m_app.store.messages.text(83)
+    changedOnlyLabel->setText(m_app.store.messages.Messages.size() > 83 ? m_app.store.messages.text(83)
                                                                : QStringLiteral("* Export 'Change' Parameters only"));
-    Label2->setVisible(changedOnly);
-    StBtn->setEnabled(true);
-    Button1->setEnabled(true);
-    ProgressBar1->setValue(0);
+    changedOnlyLabel->setVisible(changedOnly);
+    startButton->setEnabled(true);
+    cancelButton->setEnabled(true);
+    progressBar->setValue(0);
     adjustSize();
     if (m_mainWindow) {
         const QRect m = m_mainWindow->frameGeometry();
         move(m.left() + (m.width() - width()) / 2, m.bottom() + 120);
     }
-    StBtn->setFocus();
+    startButton->setFocus();
 }
 
-void TWorkBar::setProgress(int percent)
+void TransferProgressDialog::setProgress(int percent)
 {
-    ProgressBar1->setValue(qBound(0, percent, 100));
+    progressBar->setValue(qBound(0, percent, 100));
 }
 
-void TWorkBar::setStatus(int messageNo)
+void TransferProgressDialog::setStatus(int messageNo)
 {
-    Label1->setText(m_app.store.messages.text(messageNo));
+    statusLabel->setText(m_app.store.messages.text(messageNo));
 }
 
-void TWorkBar::StBtnClick()
+void TransferProgressDialog::start()
 {
     if (!m_batch || m_running)
         return;
     m_running = true;
-    StBtn->setEnabled(false);
-    Button1->setEnabled(false);
+    startButton->setEnabled(false);
+    cancelButton->setEnabled(false);
     m_batch->run();
     m_running = false;
-    StBtn->setEnabled(true);
-    Button1->setEnabled(true);
+    startButton->setEnabled(true);
+    cancelButton->setEnabled(true);
     done(QDialog::Accepted);
 }
 
-void TWorkBar::Button1Click()
+void TransferProgressDialog::cancel()
 {
     if (m_running)
         return;
@@ -117,14 +118,14 @@ void TWorkBar::Button1Click()
     done(QDialog::Rejected);
 }
 
-void TWorkBar::reject()
+void TransferProgressDialog::reject()
 {
     // Esc or the close box: refused while the batch runs, else the window just closes.
     if (!m_running)
         QDialog::reject();
 }
 
-void TWorkBar::closeEvent(QCloseEvent* event)
+void TransferProgressDialog::closeEvent(QCloseEvent* event)
 {
     if (m_running) {
         event->ignore();
@@ -133,7 +134,7 @@ void TWorkBar::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-bool TWorkBar::event(QEvent* event)
+bool TransferProgressDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         Q_EMIT windowActivated();

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace tarvel;
@@ -22,7 +23,7 @@ namespace {
 const char* const kOutOfRange = "out of range";   // message 41
 const char* const kIncorrect = "Data is incorrect"; // message 67
 
-enum class Field { IdNmb, Edit1, ComboBox1, CommSpeed, CommParity };
+enum class Field { InverterNumber, Timeout, Port, BaudRate, Parity };
 
 struct FieldCase {
     Field field;
@@ -31,37 +32,37 @@ struct FieldCase {
     const char* shown;   // the entry's text afterwards
 };
 
-void type(TRSset& d, Field f, const QString& text)
+void type(LinkSettingsDialog& d, Field f, const QString& text)
 {
     switch (f) {
-    case Field::IdNmb: d.IdNmb->setText(text); break;
-    case Field::Edit1: d.Edit1->setText(text); break;
-    case Field::ComboBox1: d.ComboBox1->setEditText(text); break;
-    case Field::CommSpeed: d.CommSpeed->setEditText(text); break;
-    case Field::CommParity: d.CommParity->setEditText(text); break;
+    case Field::InverterNumber: d.inverterNumberEdit->setText(text); break;
+    case Field::Timeout: d.timeoutEdit->setText(text); break;
+    case Field::Port: d.portBox->setEditText(text); break;
+    case Field::BaudRate: d.baudRateBox->setEditText(text); break;
+    case Field::Parity: d.parityBox->setEditText(text); break;
     }
 }
 
-bool check(TRSset& d, Field f)
+bool check(LinkSettingsDialog& d, Field f)
 {
     switch (f) {
-    case Field::IdNmb: return d.IdNmbExit();
-    case Field::Edit1: return d.Edit1Exit();
-    case Field::ComboBox1: return d.ComboBox1Exit();
-    case Field::CommSpeed: return d.CommSpeedExit();
-    case Field::CommParity: return d.CommParityExit();
+    case Field::InverterNumber: return d.checkInverterNumber();
+    case Field::Timeout: return d.checkTimeout();
+    case Field::Port: return d.checkPort();
+    case Field::BaudRate: return d.checkBaudRate();
+    case Field::Parity: return d.checkParity();
     }
     return false;
 }
 
-QString shown(TRSset& d, Field f)
+QString shown(LinkSettingsDialog& d, Field f)
 {
     switch (f) {
-    case Field::IdNmb: return d.IdNmb->text();
-    case Field::Edit1: return d.Edit1->text();
-    case Field::ComboBox1: return d.ComboBox1->currentText();
-    case Field::CommSpeed: return d.CommSpeed->currentText();
-    case Field::CommParity: return d.CommParity->currentText();
+    case Field::InverterNumber: return d.inverterNumberEdit->text();
+    case Field::Timeout: return d.timeoutEdit->text();
+    case Field::Port: return d.portBox->currentText();
+    case Field::BaudRate: return d.baudRateBox->currentText();
+    case Field::Parity: return d.parityBox->currentText();
     }
     return {};
 }
@@ -74,7 +75,7 @@ TEST_P(FieldChecks, BoundsFallbacksAndMatches)
 {
     const FieldCase c = GetParam();
     GuiFixture f;
-    TRSset dialog(*f.app, *f.link);
+    LinkSettingsDialog dialog(*f.app, *f.link);
     if (c.message)
         f.prompter.expect(QLatin1String(c.message));
     type(dialog, c.field, QLatin1String(c.typed));
@@ -86,47 +87,47 @@ TEST_P(FieldChecks, BoundsFallbacksAndMatches)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TRSset, FieldChecks,
-    testing::Values(FieldCase{Field::IdNmb, "64", kOutOfRange, "63"}, FieldCase{Field::IdNmb, "-1", kOutOfRange, "0"},
-                    FieldCase{Field::IdNmb, "7.9", nullptr, "7"}, FieldCase{Field::IdNmb, "", kIncorrect, ""},
-                    FieldCase{Field::IdNmb, "12a", kIncorrect, "12a"}, FieldCase{Field::Edit1, "20", kOutOfRange, "30"},
-                    FieldCase{Field::Edit1, "6000", kOutOfRange, "5000"}, FieldCase{Field::Edit1, " 250 ", nullptr, "250"},
-                    FieldCase{Field::ComboBox1, "com12", nullptr, "COM12"}, FieldCase{Field::ComboBox1, "COM16", kIncorrect, "COM16"},
-                    FieldCase{Field::ComboBox1, "", kIncorrect, ""}, FieldCase{Field::CommSpeed, "9,600", nullptr, "   9,600"},
-                    FieldCase{Field::CommSpeed, "38400", nullptr, " 38,400"}, FieldCase{Field::CommSpeed, "1234", kIncorrect, "1234"},
-                    FieldCase{Field::CommParity, "ODD", nullptr, "Odd"}, FieldCase{Field::CommParity, "none", kIncorrect, "none"}));
+    LinkSettingsDialog, FieldChecks,
+    testing::Values(FieldCase{Field::InverterNumber, "64", kOutOfRange, "63"}, FieldCase{Field::InverterNumber, "-1", kOutOfRange, "0"},
+                    FieldCase{Field::InverterNumber, "7.9", nullptr, "7"}, FieldCase{Field::InverterNumber, "", kIncorrect, ""},
+                    FieldCase{Field::InverterNumber, "12a", kIncorrect, "12a"}, FieldCase{Field::Timeout, "20", kOutOfRange, "30"},
+                    FieldCase{Field::Timeout, "6000", kOutOfRange, "5000"}, FieldCase{Field::Timeout, " 250 ", nullptr, "250"},
+                    FieldCase{Field::Port, "com12", nullptr, "COM12"}, FieldCase{Field::Port, "COM16", kIncorrect, "COM16"},
+                    FieldCase{Field::Port, "", kIncorrect, ""}, FieldCase{Field::BaudRate, "9,600", nullptr, "   9,600"},
+                    FieldCase{Field::BaudRate, "38400", nullptr, " 38,400"}, FieldCase{Field::BaudRate, "1234", kIncorrect, "1234"},
+                    FieldCase{Field::Parity, "ODD", nullptr, "Odd"}, FieldCase{Field::Parity, "none", kIncorrect, "none"}));
 
-TEST(TRSset, MissingSettingsGiveTheDefaults)
+TEST(LinkSettingsDialog, MissingSettingsGiveTheDefaults)
 {
     GuiFixture f;
-    TRSset dialog(*f.app, *f.link);
+    LinkSettingsDialog dialog(*f.app, *f.link);
     EXPECT_TRUE(dialog.protocolModbus->isChecked());
-    EXPECT_EQ(dialog.ComboBox1->currentText(), "COM1");
-    EXPECT_EQ(dialog.CommSpeed->currentText(), " 19,200");
-    EXPECT_EQ(dialog.CommParity->currentText(), "Even");
-    EXPECT_EQ(dialog.IdNmb->text(), "0");
-    EXPECT_FALSE(dialog.IdNmb->isEnabled());
-    EXPECT_EQ(dialog.Edit1->text(), "200");
+    EXPECT_EQ(dialog.portBox->currentText(), "COM1");
+    EXPECT_EQ(dialog.baudRateBox->currentText(), " 19,200");
+    EXPECT_EQ(dialog.parityBox->currentText(), "Even");
+    EXPECT_EQ(dialog.inverterNumberEdit->text(), "0");
+    EXPECT_FALSE(dialog.inverterNumberEdit->isEnabled());
+    EXPECT_EQ(dialog.timeoutEdit->text(), "200");
     EXPECT_EQ(f.link->settings(), CommSettings());
 }
 
-TEST(TRSset, CloseIsRefusedWhileAnEntryIsWrongAndSavesOnceRight)
+TEST(LinkSettingsDialog, CloseIsRefusedWhileAnEntryIsWrongAndSavesOnceRight)
 {
     GuiFixture f;
-    TRSset dialog(*f.app, *f.link);
+    LinkSettingsDialog dialog(*f.app, *f.link);
     dialog.show();
-    dialog.AppendNo->click();
-    dialog.IdNmb->setText("5");
-    dialog.Edit1->setText("abc");
+    dialog.setNumberBox->click();
+    dialog.inverterNumberEdit->setText("5");
+    dialog.timeoutEdit->setText("abc");
     f.prompter.expect(kIncorrect);
-    dialog.OkBtnClick();
+    dialog.okButton->click();
     EXPECT_TRUE(dialog.isVisible()) << "a wrong time-out keeps the window open";
     EXPECT_FALSE(f.app->settings.hasSection("Comms")) << "nothing is saved before the close";
 
-    dialog.Edit1->setText("900");
-    dialog.CommParity->setEditText("odd");
+    dialog.timeoutEdit->setText("900");
+    dialog.parityBox->setEditText("odd");
     dialog.protocolMaker->setChecked(true);
-    dialog.OkBtnClick();
+    dialog.okButton->click();
     EXPECT_FALSE(dialog.isVisible());
     const IniFile saved = IniFile::load(f.app->settingsFile(), f.app->codec);
     EXPECT_EQ(saved.readInteger("Comms", "ID", -1), 5);
@@ -138,56 +139,56 @@ TEST(TRSset, CloseIsRefusedWhileAnEntryIsWrongAndSavesOnceRight)
     EXPECT_TRUE(f.port.openedDevices().contains("/dev/ttyFAKE0")) << "the close reopens the port";
 }
 
-TEST(TRSset, CancelDiscardsTheEditsAndEscIsCancel)
+TEST(LinkSettingsDialog, CancelDiscardsTheEditsAndEscIsCancel)
 {
     GuiFixture f("[Comms]\r\nBaudrate=2\r\nDelay=1500\r\n");
-    TRSset dialog(*f.app, *f.link);
+    LinkSettingsDialog dialog(*f.app, *f.link);
     dialog.show();
-    dialog.CommSpeed->setCurrentIndex(5);
-    dialog.Edit1->setText("7000"); // wrong, but Cancel reloads before the checks run
+    dialog.baudRateBox->setCurrentIndex(5);
+    dialog.timeoutEdit->setText("7000"); // wrong, but Cancel reloads before the checks run
     dialog.reject();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(f.link->settings().baudRate, 2);
     EXPECT_EQ(f.link->settings().timeoutMs, 1500);
-    EXPECT_EQ(dialog.Edit1->text(), "1500");
+    EXPECT_EQ(dialog.timeoutEdit->text(), "1500");
 }
 
-TEST(TRSset, SetNumberAndBroadcastExcludeEachOther)
+TEST(LinkSettingsDialog, SetNumberAndBroadcastExcludeEachOther)
 {
     GuiFixture f;
-    TRSset dialog(*f.app, *f.link);
+    LinkSettingsDialog dialog(*f.app, *f.link);
     dialog.show();
-    dialog.AppendNo->click();
-    EXPECT_TRUE(dialog.IdNmb->isEnabled());
-    EXPECT_TRUE(dialog.UpDown1->isEnabled());
-    dialog.Douhou->click();
-    EXPECT_TRUE(dialog.Douhou->isChecked());
-    EXPECT_FALSE(dialog.AppendNo->isChecked());
-    EXPECT_FALSE(dialog.IdNmb->isEnabled());
-    dialog.AppendNo->click();
-    EXPECT_FALSE(dialog.Douhou->isChecked());
-    EXPECT_TRUE(dialog.IdNmb->isEnabled());
+    dialog.setNumberBox->click();
+    EXPECT_TRUE(dialog.inverterNumberEdit->isEnabled());
+    EXPECT_TRUE(dialog.inverterNumberUpDown->isEnabled());
+    dialog.broadcastBox->click();
+    EXPECT_TRUE(dialog.broadcastBox->isChecked());
+    EXPECT_FALSE(dialog.setNumberBox->isChecked());
+    EXPECT_FALSE(dialog.inverterNumberEdit->isEnabled());
+    dialog.setNumberBox->click();
+    EXPECT_FALSE(dialog.broadcastBox->isChecked());
+    EXPECT_TRUE(dialog.inverterNumberEdit->isEnabled());
 
     // The arrows step within the range and write the entry.
-    dialog.IdNmb->setText("63");
-    ASSERT_TRUE(dialog.IdNmbExit());
-    dialog.UpDown1->stepBy(1);
-    EXPECT_EQ(dialog.IdNmb->text(), "63");
-    dialog.UpDown1->stepBy(-2);
-    EXPECT_EQ(dialog.IdNmb->text(), "61");
+    dialog.inverterNumberEdit->setText("63");
+    ASSERT_TRUE(dialog.checkInverterNumber());
+    dialog.inverterNumberUpDown->stepBy(1);
+    EXPECT_EQ(dialog.inverterNumberEdit->text(), "63");
+    dialog.inverterNumberUpDown->stepBy(-2);
+    EXPECT_EQ(dialog.inverterNumberEdit->text(), "61");
     EXPECT_EQ(dialog.shownSettings().inverterNumber, 61);
 }
 
-TEST(TRSset, ShowsNotesAboutTheLine)
+TEST(LinkSettingsDialog, ShowsNotesAboutTheLine)
 {
     GuiFixture f;
-    TRSset quiet(*f.app, *f.link);
+    LinkSettingsDialog quiet(*f.app, *f.link);
     quiet.show();
     EXPECT_FALSE(quiet.findChild<QLabel*>("lineNotes")->isVisible());
     quiet.hide();
 
     f.port.setWarnings({"The latency timer of the USB adapter is 16 ms."});
-    TRSset dialog(*f.app, *f.link);
+    LinkSettingsDialog dialog(*f.app, *f.link);
     dialog.show();
     const QLabel* notes = dialog.findChild<QLabel*>("lineNotes");
     ASSERT_NE(notes, nullptr);

@@ -4,14 +4,17 @@
 
 #include "GuiFixture.h"
 
-#include "dialogs/OptionsDialog.h"
 #include "dialogs/LinkSettingsDialog.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/StartDialog.h"
 #include "document/ParameterFile.h"
 #include "settings/IniFile.h"
+#include "table/ParameterGrid.h"
+#include "table/ParameterTable.h"
+#include "table/ParameterTableModel.h"
+#include "table/ParameterTableWindow.h"
 #include "windows/BufferTableWindow.h"
 #include "windows/MainWindow.h"
-#include "windows/PlaceholderTable.h"
-#include "dialogs/StartDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +22,8 @@
 #include <QTableView>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 
 using namespace tarvel;
@@ -52,10 +57,15 @@ struct Program {
         const bool ok = window->normalStart();
         EXPECT_TRUE(driver.done());
         if (ok)
-            window->createWindows({}, nullptr);
+            window->createWindows(nullptr);
         return ok;
     }
-    PlaceholderTable& table() { return *static_cast<PlaceholderTable*>(window->table()); }
+    ParameterTableWindow* table() const { return window->table()->parameterWindow(); }
+    QModelIndex valueCell(const char* comNo) const
+    {
+        const int row = table()->editor().RowOfParam(app->store.FindComNoRow(QLatin1String(comNo)));
+        return table()->model()->index(row, TableEditor::kValueColumn);
+    }
 
     tarvel::test::ManualClock clock;
     tarvel::test::FakeSerialPort port{clock};
@@ -67,9 +77,9 @@ struct Program {
     std::unique_ptr<MainWindow> window;
 };
 
-Ttype* startWindow(QWidget* modal)
+StartDialog* startWindow(QWidget* modal)
 {
-    auto* t = qobject_cast<Ttype*>(modal);
+    auto* t = qobject_cast<StartDialog*>(modal);
     EXPECT_NE(t, nullptr) << tarvel::test::describe(modal).toStdString();
     return t;
 }
@@ -80,16 +90,16 @@ TEST(MainWindow, NormalStartTakesTheStartWindowsChoice)
 {
     Program p;
     ASSERT_TRUE(p.start([](QWidget* modal) {
-        Ttype* t = startWindow(modal);
+        StartDialog* t = startWindow(modal);
         ASSERT_TRUE(t);
-        EXPECT_TRUE(t->LangForm->isEnabled());
-        EXPECT_EQ(t->I_TypeForm->currentRow(), 0);
-        t->I_CapaForm->setCurrentRow(3);
-        t->okClick();
+        EXPECT_TRUE(t->languageBox->isEnabled());
+        EXPECT_EQ(t->typeList->currentRow(), 0);
+        t->capacityList->setCurrentRow(3);
+        t->okButton->click();
     }));
     EXPECT_EQ(p.app->selection.capacity, "-K75-2");
     EXPECT_EQ(p.window->windowTitle(), "Tarvel RVE40-K75-2 (CPU Ver.1.20)");
-    EXPECT_FALSE(p.window->action("ParaSaveOverWrite")->isEnabled());
+    EXPECT_FALSE(p.window->saveAction->isEnabled());
     EXPECT_EQ(IniFile::load(p.app->settingsFile(), p.app->codec).readInteger("Default", "InvForm", -1), 3);
 
     p.window->show();
@@ -98,75 +108,80 @@ TEST(MainWindow, NormalStartTakesTheStartWindowsChoice)
     EXPECT_EQ(p.window->height(), p.window->menuBar()->height() + p.window->findChild<QToolBar*>()->height())
         << "nothing but the menu and tool bar";
     QCoreApplication::processEvents();
-    EXPECT_TRUE(p.table().isTableOpen()) << "the table opens with the main window";
-    EXPECT_TRUE(p.window->action("PopQuick2")->isVisible()) << "the demo model has a quick list";
-    EXPECT_TRUE(p.table().quickAvailable);
-    EXPECT_FALSE(p.window->action("PopParaHelp2")->isEnabled()) << "no parameter help file";
+    EXPECT_TRUE(p.table()->isVisible()) << "the table opens with the main window";
+    EXPECT_EQ(p.table()->frameGeometry().top(), p.window->frameGeometry().bottom() + 1) << "right below it";
+    EXPECT_TRUE(p.window->quickAction->isVisible()) << "the demo model has a quick list";
+    EXPECT_TRUE(p.table()->quickAction->isVisible());
+    EXPECT_FALSE(p.window->parameterHelpAction->isEnabled()) << "no parameter help file";
+    EXPECT_FALSE(p.table()->parameterHelpAction->isEnabled());
 }
 
 TEST(MainWindow, CaptionsComeFromTheLanguageFile)
 {
     Program p(QString::fromLatin1(kStored).replace("LangNo=0", "LangNo=1"));
-    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->okClick(); }));
+    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->accept(); }));
     p.window->show();
     EXPECT_EQ(p.app->selection.language, "German");
     const IniFile german = IniFile::load(p.folder.file("lng/German.ini"), p.app->codec);
-    EXPECT_EQ(p.window->action("ParaMakeNew")->text(), german.readString("Main", "Menu11"));
-    EXPECT_EQ(p.window->action("ToolBnew")->toolTip(), german.readString("Main", "ToolB2"));
+    EXPECT_EQ(p.window->newAction->text(), german.readString("Main", "Menu11"));
+    EXPECT_EQ(p.window->newAction->toolTip(), german.readString("Main", "ToolB2"));
     EXPECT_EQ(p.window->menuBar()->actions().first()->text(), german.readString("Main", "Menu1"));
-    EXPECT_EQ(p.window->rsSet()->windowTitle(), german.readString("RS232C", "Form"));
+    EXPECT_EQ(p.window->linkSettings()->windowTitle(), german.readString("RS232C", "Form"));
+    EXPECT_EQ(p.table()->copyAction->text(), german.readString("Main", "Menu24"));
 }
 
 TEST(MainWindow, NewLocksTheLanguageAndStartsAFreshDocument)
 {
     Program p;
-    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->okClick(); }));
+    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->accept(); }));
     p.window->show();
     p.app->saveEnabled = true;
     p.app->document.fileName = "old.kvd";
     p.app->document.comment = "comment";
     p.app->BlindMode = true;
-    p.window->options()->setMastersPageVisible(true);
+    p.window->optionsDialog()->setMastersPageVisible(true);
     p.app->store.maintenanceMode = p.app->store.superMaintenanceMode = true;
     p.app->options.MainteClear = true;
-    const int resets = p.table().resets;
+    p.window->quickAction->trigger();
+    ASSERT_TRUE(p.window->quickAction->isChecked());
 
     ModalDriver driver;
     driver.next([](QWidget* modal) {
-        Ttype* t = startWindow(modal);
+        StartDialog* t = startWindow(modal);
         ASSERT_TRUE(t);
-        EXPECT_FALSE(t->LangForm->isEnabled());
-        EXPECT_EQ(t->LangForm->currentText(), "English");
-        t->I_TypeForm->setCurrentRow(1);
-        EXPECT_EQ(t->I_CpuForm->currentRow(), 0) << "a new type starts at its first CPU version";
+        EXPECT_FALSE(t->languageBox->isEnabled());
+        EXPECT_EQ(t->languageBox->currentText(), "English");
+        t->typeList->setCurrentRow(1);
+        EXPECT_EQ(t->cpuList->currentRow(), 0) << "a new type starts at its first CPU version";
         t->reject(); // closing by any means keeps the choice
     });
-    p.window->action("ParaMakeNew")->trigger();
+    p.window->newAction->trigger();
     EXPECT_TRUE(driver.done());
 
     EXPECT_EQ(p.app->selection.type, "RVE402(HV)");
     EXPECT_TRUE(p.window->windowTitle().startsWith("Tarvel RVE402(HV)"));
-    EXPECT_FALSE(p.window->action("ParaSaveOverWrite")->isEnabled());
+    EXPECT_FALSE(p.window->saveAction->isEnabled());
     EXPECT_FALSE(p.app->document.hasFile());
     EXPECT_TRUE(p.app->document.comment.isEmpty());
     EXPECT_FALSE(p.app->BlindMode);
-    EXPECT_EQ(p.table().markClears, 1);
-    EXPECT_GT(p.table().resets, resets);
+    EXPECT_FALSE(p.window->quickAction->isChecked()) << "the view marks are cleared";
+    EXPECT_FALSE(p.table()->quickAction->isChecked());
+    EXPECT_TRUE(p.table()->windowTitle().contains("RVE402(HV)")) << "the table shows the new model";
     EXPECT_FALSE(p.app->store.maintenanceMode) << "maintenance mode ends at New when MainteClear is on";
     EXPECT_FALSE(p.app->store.superMaintenanceMode);
-    EXPECT_FALSE(p.window->options()->mastersPageVisible());
+    EXPECT_FALSE(p.window->optionsDialog()->mastersPageVisible());
     EXPECT_EQ(p.app->store.ShownLastIndex, p.app->store.NormalLastIndex);
 }
 
 TEST(MainWindow, NewKeepsEveryParameterVisibleInMaintenanceMode)
 {
     Program p;
-    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->okClick(); }));
+    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->accept(); }));
     p.app->store.maintenanceMode = true;
     p.app->options.MainteClear = false;
     ModalDriver driver;
-    driver.next([](QWidget* modal) { startWindow(modal)->okClick(); });
-    p.window->ParaMakeNewClick();
+    driver.next([](QWidget* modal) { startWindow(modal)->accept(); });
+    p.window->newDocument();
     EXPECT_TRUE(driver.done());
     EXPECT_TRUE(p.app->store.maintenanceMode);
     EXPECT_EQ(p.app->store.ShownLastIndex, p.app->store.LastParamIndex);
@@ -177,13 +192,13 @@ TEST(MainWindow, NewReloadsTheLinkSettingsUnlessTheInverterIsKept)
 {
     for (bool keep : {false, true}) {
         Program p(QString::fromLatin1(kStored) + QStringLiteral("\r\n[Comms]\r\nBaudrate=1\r\n"));
-        ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->okClick(); }));
+        ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->accept(); }));
         p.app->options.StartInv = keep;
         // The start window of "New" stored another line (as after a search).
         p.app->settings.writeInteger("Comms", "Baudrate", 3);
         ModalDriver driver;
-        driver.next([](QWidget* modal) { startWindow(modal)->okClick(); });
-        p.window->ParaMakeNewClick();
+        driver.next([](QWidget* modal) { startWindow(modal)->accept(); });
+        p.window->newDocument();
         EXPECT_EQ(p.link->settings().baudRate, keep ? 1 : 3);
     }
 }
@@ -191,37 +206,70 @@ TEST(MainWindow, NewReloadsTheLinkSettingsUnlessTheInverterIsKept)
 TEST(MainWindow, InverterCommandsFollowTheLinkAndSelectedTransfersTheTable)
 {
     Program p;
-    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->okClick(); }));
+    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->accept(); }));
+    MainWindow& w = *p.window;
     // The options window's link check at creation found no inverter.
-    for (const char* name : {"DownLoad", "ToolBpw", "InvRun", "PopDownLoad2", "PopUpLoad2", "PopComp", "MonInvInfo"})
-        EXPECT_FALSE(p.window->action(name)->isEnabled()) << name;
-    p.window->SetInverterCommandsEnabled(true);
-    EXPECT_TRUE(p.window->action("ToolBpsr")->isEnabled());
+    for (QAction* a : {w.importAction, w.exportAction, w.keyPadAction, w.importSelectedAction, w.exportSelectedAction,
+                       w.compareAction, w.inverterInfoAction})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    w.SetInverterCommandsEnabled(true);
+    EXPECT_TRUE(w.importSelectedAction->isEnabled());
 
-    p.window->action("PopDownLoad2")->trigger();
-    EXPECT_TRUE(p.table().calls.isEmpty()) << "F3 does nothing unless the table is the active window";
-    p.table().setActive(true);
-    p.window->action("PopDownLoad2")->trigger();
-    p.window->action("PopUndo2")->setEnabled(true);
-    p.window->action("PopUndo2")->trigger();
-    EXPECT_EQ(p.table().calls, QStringList({"importSelected", "undo"}));
+    const size_t writes = p.port.writes().size();
+    w.importSelectedAction->trigger();
+    EXPECT_EQ(p.port.writes().size(), writes) << "F3 does nothing unless the table is the active window";
+    w.table()->showTable();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.table()));
+    EXPECT_TRUE(w.ParaTableAct());
+    EXPECT_FALSE(w.importSelectedAction->isEnabled()) << "the table's activation checked the link, which is silent";
+    EXPECT_GT(p.port.writes().size(), writes);
 
-    p.table().setState({true, false, true, true, false, false});
-    EXPECT_TRUE(p.window->action("PopUndo2")->isEnabled());
-    EXPECT_FALSE(p.window->action("ToolBredo")->isEnabled());
-    EXPECT_TRUE(p.window->action("PopDisp2")->isEnabled());
-    EXPECT_TRUE(p.window->action("PopChgDisp2")->isChecked());
-    EXPECT_TRUE(p.window->action("PopFind2")->isEnabled());
-    p.table().setState({false, false, true, true, false, false, false});
-    EXPECT_FALSE(p.window->action("PopFind2")->isEnabled()) << "no Find in the 'Changed' Only view";
+    w.SetInverterCommandsEnabled(true);
+    const size_t checked = p.port.writes().size();
+    // The selected import checks the link first; the fake port never answers.
+    p.prompter.expect(p.app->store.messages.text(3));
+    w.importSelectedAction->trigger();
+    EXPECT_GT(p.port.writes().size(), checked);
+}
+
+TEST(MainWindow, TableCommandsAndTheirStatesAreMirrored)
+{
+    Program p;
+    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->accept(); }));
+    MainWindow& w = *p.window;
+    EXPECT_FALSE(w.undoAction->isEnabled());
+    EXPECT_FALSE(w.allParametersAction->isEnabled());
+    const QString before = p.app->store.state(p.app->store.FindComNoRow("0009")).Value;
+
+    ParameterGrid* grid = p.table()->grid();
+    grid->setCurrentIndex(p.valueCell("0009"));
+    QTest::keyClicks(grid, "30");
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_NE(p.app->store.state(p.app->store.FindComNoRow("0009")).Value, before);
+    EXPECT_TRUE(w.undoAction->isEnabled());
+    EXPECT_FALSE(w.redoAction->isEnabled());
+
+    w.changedOnlyAction->trigger();
+    EXPECT_TRUE(w.changedOnlyAction->isChecked());
+    EXPECT_TRUE(p.table()->changedOnlyAction->isChecked());
+    EXPECT_EQ(p.table()->model()->rowCount(), 1);
+    EXPECT_TRUE(w.allParametersAction->isEnabled());
+    EXPECT_FALSE(w.findAction->isEnabled()) << "no Find in the 'Changed' Only view";
+    w.allParametersAction->trigger();
+    EXPECT_FALSE(w.changedOnlyAction->isChecked());
+    EXPECT_TRUE(w.findAction->isEnabled());
+
+    w.undoAction->trigger();
+    EXPECT_EQ(p.app->store.state(p.app->store.FindComNoRow("0009")).Value, before);
+    EXPECT_TRUE(w.redoAction->isEnabled());
 }
 
 TEST(MainWindow, CommandsOfLaterVersionsSaySo)
 {
     Program p;
-    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->okClick(); }));
+    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->accept(); }));
     p.prompter.expect("not yet available");
-    p.window->action("MonChart")->trigger();
+    p.window->monitorAction->trigger();
     EXPECT_EQ(p.prompter.asked().back().icon, MessageIcon::Information);
 }
 
@@ -232,9 +280,9 @@ TEST(MainWindow, StartWithAParameterFileTakesItsModelAndValues)
     {
         Program first;
         ASSERT_TRUE(first.start([](QWidget* modal) {
-            Ttype* t = startWindow(modal);
-            t->I_TypeForm->setCurrentRow(1); // RVE402(HV)
-            t->okClick();
+            StartDialog* t = startWindow(modal);
+            t->typeList->setCurrentRow(1); // RVE402(HV)
+            t->accept();
         }));
         const int acc = first.app->store.FindComNoRow("0009");
         ASSERT_GE(acc, 0);
@@ -246,31 +294,31 @@ TEST(MainWindow, StartWithAParameterFileTakesItsModelAndValues)
     EXPECT_EQ(p.app->selection.type, "RVE402(HV)");
     EXPECT_EQ(p.app->store.state(p.app->store.FindComNoRow("0009")).Value, "250");
     EXPECT_TRUE(p.window->windowTitle().contains("motor 7.kvd"));
-    EXPECT_TRUE(p.window->action("ParaSaveOverWrite")->isEnabled());
+    EXPECT_TRUE(p.window->saveAction->isEnabled());
     EXPECT_EQ(p.app->folders.openFolder, files.path());
 }
 
 TEST(MainWindow, BufferTableFollowsTheOptionAndSelectsRowsInBothTables)
 {
     Program p;
-    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->okClick(); }));
-    p.window->options()->setMastersPageVisible(true);
-    p.window->options()->show();
-    p.window->options()->box("DispBuffer")->click();
+    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->accept(); }));
+    p.window->optionsDialog()->setMastersPageVisible(true);
+    p.window->optionsDialog()->show();
+    p.window->optionsDialog()->box("DispBuffer")->click();
     BufferTableWindow* buffer = p.window->bufferWindow();
     ASSERT_NE(buffer, nullptr);
     EXPECT_TRUE(buffer->isVisible());
-    EXPECT_EQ(buffer->paraDatView()->model()->rowCount(), p.app->store.count());
-    EXPECT_EQ(buffer->uParaView()->model()->columnCount(), 11);
+    EXPECT_EQ(buffer->definitionsView()->model()->rowCount(), p.app->store.count());
+    EXPECT_EQ(buffer->statesView()->model()->columnCount(), 11);
 
-    const QModelIndex cell = buffer->uParaView()->model()->index(12, 0);
-    Q_EMIT buffer->uParaView()->pressed(cell);
-    EXPECT_EQ(buffer->paraDatView()->selectionModel()->selectedRows().value(0).row(), 12);
-    EXPECT_EQ(buffer->paraDatView()->model()->data(buffer->paraDatView()->model()->index(12, 0)).toString(),
+    const QModelIndex cell = buffer->statesView()->model()->index(12, 0);
+    Q_EMIT buffer->statesView()->pressed(cell);
+    EXPECT_EQ(buffer->definitionsView()->selectionModel()->selectedRows().value(0).row(), 12);
+    EXPECT_EQ(buffer->definitionsView()->model()->data(buffer->definitionsView()->model()->index(12, 0)).toString(),
               p.app->store.definition(12).ComNo);
 
     buffer->close();
     EXPECT_FALSE(p.app->options.DispBuffer) << "closing the window clears the option";
-    EXPECT_FALSE(p.window->options()->box("DispBuffer")->isChecked());
-    p.window->options()->close();
+    EXPECT_FALSE(p.window->optionsDialog()->box("DispBuffer")->isChecked());
+    p.window->optionsDialog()->close();
 }
