@@ -11,7 +11,6 @@ namespace tarvel {
 
 class Workspace;
 class Catalog;
-class IniFile;
 class Prompter;
 
 constexpr int kNotFound = 99;
@@ -32,8 +31,9 @@ struct LinkSearchResult {
     int protocol = kNotFound;
     bool found() const
     {
-        return portIndex >= 0 && portIndex < 8 && baudIndex >= 0 && baudIndex < 6 && parityIndex >= 0
-            && parityIndex < 3 && protocol >= 0 && protocol < 2;
+        return portIndex >= 0 && portIndex < 8 && DescribeCommKey(CommField::BaudRate).setting.allows(baudIndex)
+            && DescribeCommKey(CommField::Parity).setting.allows(parityIndex)
+            && DescribeCommKey(CommField::Protocol).setting.allows(protocol);
     }
 };
 
@@ -61,8 +61,7 @@ public:
 
     // The stored port on its stored settings first, then the scan table on the
     // stored port, then the scan table on every usable port.
-    LinkSearchResult SearchLink(const IniFile& settings, const QStringList& usablePorts, int storedBaud,
-                                int storedParity, int storedProtocol);
+    LinkSearchResult SearchLink(const StartLink& stored, const QStringList& usablePorts);
 
     // Type, CPU version and capacity of the inverter on the found link, speaking `protocol`.
     IdentifiedModel IdentifyConnectedModel(int protocol);

@@ -205,12 +205,7 @@ bool CommLink::OpenDetectPort(const QString& device, int baudIndex, int parityIn
     m_detectBaudIndex = baudIndex;
     if (device.isEmpty() || !m_port.open(device))
         return false;
-    LineSettings line;
-    line.baudRate = BaudRateForIndex(baudIndex);
-    line.dataBits = 8;
-    line.stopBits = 1;
-    line.parity = parityIndex == 0 ? Parity::None : parityIndex == 2 ? Parity::Odd : Parity::Even;
-    return m_port.configure(line);
+    return m_port.configure(LineSettingsFor(baudIndex, parityIndex));
 }
 
 ExchangeResult CommLink::DetectTransact(const QString& comNo, const QString& valueText,
