@@ -3,7 +3,6 @@
 #include "document/Workspace.h"
 #include "catalog/Catalog.h"
 #include "link/PortDiscovery.h"
-#include "settings/IniFile.h"
 
 namespace tarvel {
 
@@ -14,11 +13,6 @@ LinkSearchResult cancelledSearch()
     LinkSearchResult r;
     r.cancelled = true;
     return r;
-}
-
-Protocol protocolOf(int protocol)
-{
-    return protocol == 1 ? Protocol::Modbus : Protocol::Maker;
 }
 
 } // namespace
@@ -65,7 +59,7 @@ ExchangeResult LinkDetector::DetectTransact(const QString& comNo, const QString&
 {
     const bool headerless = ProbeHeaderless;
     ProbeHeaderless = false;
-    return m_link.DetectTransact(comNo, valueText, command, protocolOf(protocol), headerless);
+    return m_link.DetectTransact(comNo, valueText, command, ProtocolForIndex(protocol), headerless);
 }
 
 bool LinkDetector::probe(const QString& portName, int baud, int parity, int protocol)
@@ -80,20 +74,18 @@ bool LinkDetector::probe(const QString& portName, int baud, int parity, int prot
     return false;
 }
 
-LinkSearchResult LinkDetector::SearchLink(const IniFile& settings, const QStringList& usablePorts, int storedBaud,
-                                          int storedParity, int storedProtocol)
+LinkSearchResult LinkDetector::SearchLink(const StartLink& stored, const QStringList& usablePorts)
 {
-    const int commport = settings.readInteger(QStringLiteral("Comms"), QStringLiteral("Commport"), 256);
-    if (commport >= 0 && commport < 256) {
-        const QString stored = ComPortName(commport);
-        const int index = int(usablePorts.indexOf(stored));
+    if (stored.port != kNoStoredPort) {
+        const QString storedPort = ComPortName(stored.port);
+        const int index = int(usablePorts.indexOf(storedPort));
         if (index >= 0) {
-            if (probe(stored, storedBaud, storedParity, storedProtocol))
-                return {index, storedBaud, storedParity, storedProtocol};
+            if (probe(storedPort, stored.baudIndex, stored.parityIndex, stored.protocol))
+                return {index, stored.baudIndex, stored.parityIndex, stored.protocol};
             for (const ScanCandidate& c : ScanTable()) {
                 if (cancelRequested())
                     return cancelledSearch();
-                if (probe(stored, c.baudIndex, c.parityIndex, c.protocol))
+                if (probe(storedPort, c.baudIndex, c.parityIndex, c.protocol))
                     return {index, c.baudIndex, c.parityIndex, c.protocol};
             }
         }

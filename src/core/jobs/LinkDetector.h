@@ -12,7 +12,6 @@ namespace tarvel {
 
 class Workspace;
 class Catalog;
-class IniFile;
 class Prompter;
 
 constexpr int kNotFound = 99;
@@ -34,8 +33,9 @@ struct LinkSearchResult {
     bool cancelled = false;  // the search was called off before anything answered
     bool found() const
     {
-        return portIndex >= 0 && portIndex < 8 && baudIndex >= 0 && baudIndex < 6 && parityIndex >= 0
-            && parityIndex < 3 && protocol >= 0 && protocol < 2;
+        return portIndex >= 0 && portIndex < 8 && DescribeCommKey(CommField::BaudRate).setting.allows(baudIndex)
+            && DescribeCommKey(CommField::Parity).setting.allows(parityIndex)
+            && DescribeCommKey(CommField::Protocol).setting.allows(protocol);
     }
 };
 
@@ -63,8 +63,7 @@ public:
 
     // The stored port on its stored settings first, then the scan table on the
     // stored port, then the scan table on every usable port.
-    LinkSearchResult SearchLink(const IniFile& settings, const QStringList& usablePorts, int storedBaud,
-                                int storedParity, int storedProtocol);
+    LinkSearchResult SearchLink(const StartLink& stored, const QStringList& usablePorts);
 
     // Type, CPU version and capacity of the inverter on the found link, speaking `protocol`.
     IdentifiedModel IdentifyConnectedModel(int protocol);
