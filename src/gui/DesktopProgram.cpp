@@ -4,11 +4,14 @@
 #include "GuiPrompter.h"
 #include "app/AppContext.h"
 #include "app/FileTypeRegistration.h"
+#include "app/LinkJobs.h"
 #include "app/SingleInstanceLock.h"
 #include "catalog/Catalog.h"
+#include "interaction/ThreadedPrompter.h"
 #include "link/Clock.h"
 #include "link/CommLink.h"
 #include "link/CommSettings.h"
+#include "link/LinkThread.h"
 #include "link/PortDiscovery.h"
 #include "link/SystemSerialPort.h"
 #include "windows/MainWindow.h"
@@ -101,18 +104,32 @@ int RunDesktop(const DesktopOptions& options, Prompter* prompter)
         return 1;
     }
 
+    // The link lives on a thread of its own; its questions are shown here.
+    ThreadedPrompter windows(early, qApp);
     SystemClock clock;
     SystemSerialPort port(clock);
-    CommLink link(port, clock, app.store, early);
+    CommLink link(port, clock, app.store, windows);
     link.setSettings(LoadCommSettings(app.settings));
     link.setPortDevices(MapPortEntries(app.settings, availableSerialDevices()));
+    LinkThread linkThread;
+    linkThread.adopt(&link);
+    LinkJobs jobs(app, link, linkThread, windows);
+    // A job waiting for an answer gets its safe one; the last job ends; the port closes.
+    const auto endLink = [&] {
+        windows.shutdown();
+        linkThread.stop();
+        if (link.isPortOpen())
+            link.closePort();
+    };
 
-    MainWindow window(app, link, catalog);
+    MainWindow window(app, jobs, catalog);
     boxes.setParent(&window);
     window.setAcceptStartWindow(options.startupReport);
     const bool started = options.file.isEmpty() ? window.normalStart() : window.startWithFile(options.file);
-    if (!started || app.StartupFailed)
+    if (!started || app.StartupFailed) {
+        endLink();
         return 0;
+    }
     // The desktop entry opens files with this very program.
     FileTypeRegistration registration(FileTypeRegistration::userPaths(), QCoreApplication::applicationFilePath(),
                                       FileTypeRegistration::systemNotifier());
@@ -130,8 +147,7 @@ int RunDesktop(const DesktopOptions& options, Prompter* prompter)
         });
     }
     const int code = QApplication::exec();
-    if (link.isPortOpen())
-        link.closePort();
+    endLink();
     return code;
 }
 

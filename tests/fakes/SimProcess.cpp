@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <signal.h>
+
 namespace tarvel::test {
 
 void ensureCoreApplication()
@@ -56,8 +58,15 @@ int SimProcess::runToEnd(const QStringList& args)
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }
 
+bool SimProcess::pause(bool paused)
+{
+    const qint64 pid = m_process.processId();
+    return pid > 0 && ::kill(pid_t(pid), paused ? SIGSTOP : SIGCONT) == 0;
+}
+
 int SimProcess::stop()
 {
+    pause(false); // a frozen simulator would hold the signal back
     m_process.terminate();
     if (!m_process.waitForFinished(10000))
         return -1;

@@ -27,6 +27,9 @@ public:
     int runToEnd(const QStringList& args);
     // Stops it the way a user would (SIGTERM); the result is its exit code.
     int stop();
+    // Freezes it (SIGSTOP) or lets it go on (SIGCONT): a line that stops answering
+    // while its device stays open.
+    bool pause(bool paused);
 
     QString errors() const;
     // How often a fault kind was injected, from the closing report.

@@ -5,7 +5,7 @@
 //
 //   GuiFixture f("[Options]\r\nResult=0\r\n");   // extra settings
 //   f.prompter.expect("out of range");
-//   LinkSettingsDialog dialog(*f.app, *f.link);
+//   LinkSettingsDialog dialog(*f.app, *f.access);   // jobs run at once
 
 #include "FakeSerialPort.h"
 #include "GuiTestSupport.h"
@@ -17,6 +17,7 @@
 #include "app/StartupSequence.h"
 #include "catalog/Catalog.h"
 #include "link/CommLink.h"
+#include "link/LinkAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ struct GuiFixture {
         EXPECT_EQ(LoadSelectedModel(*app), LoadOutcome::Loaded);
         link = std::make_unique<CommLink>(port, clock, app->store, prompter);
         link->setPortDevices({QStringLiteral("/dev/ttyFAKE0")});
+        access = std::make_unique<DirectLinkAccess>(*link);
     }
 
     ManualClock clock;
@@ -47,6 +49,7 @@ struct GuiFixture {
     std::unique_ptr<AppContext> app;
     Catalog catalog;
     std::unique_ptr<CommLink> link;
+    std::unique_ptr<DirectLinkAccess> access;
 };
 
 } // namespace tarvel::test

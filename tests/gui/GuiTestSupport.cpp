@@ -1,10 +1,14 @@
 #include "GuiTestSupport.h"
+#include "LinkRig.h"
 
 #include "TestPaths.h"
+
+#include "document/Workspace.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -51,11 +55,16 @@ ModalDriver::~ModalDriver()
 
 ModalDriver& ModalDriver::next(Step step)
 {
+    return next(std::move(step), {});
+}
+
+ModalDriver& ModalDriver::next(Step step, std::function<bool(QWidget*)> matches)
+{
     if (m_steps.empty()) {
         m_last = QApplication::activeModalWidget();
         m_waitingSince = QDateTime::currentMSecsSinceEpoch();
     }
-    m_steps.push_back(std::move(step));
+    m_steps.push_back({std::move(step), std::move(matches)});
     m_timer.start();
     return *this;
 }
@@ -70,7 +79,8 @@ void ModalDriver::poll()
     if (m_last && !m_last->isVisible())
         m_last = nullptr;
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == m_last || !modal->isVisible()) {
+    const auto& matches = m_steps.front().matches;
+    if (!modal || modal == m_last || !modal->isVisible() || (matches && !matches(modal))) {
         if (QDateTime::currentMSecsSinceEpoch() - m_waitingSince > 30000) {
             ADD_FAILURE() << "a modal window did not open";
             m_steps.clear();
@@ -78,7 +88,7 @@ void ModalDriver::poll()
         }
         return;
     }
-    Step step = std::move(m_steps.front());
+    Step step = std::move(m_steps.front().step);
     m_steps.pop_front();
     m_last = modal;
     m_waitingSince = QDateTime::currentMSecsSinceEpoch();
@@ -89,6 +99,28 @@ QString describe(QWidget* widget)
 {
     return widget ? QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->windowTitle()
                   : QStringLiteral("(none)");
+}
+
+} // namespace tarvel::test
+
+namespace tarvel::test {
+
+LinkRig::LinkRig(SerialPort& port, Clock& clock, Workspace& home, Prompter& prompter)
+    : windows(prompter, QCoreApplication::instance()), link(port, clock, home.store, windows),
+      jobs(home, link, thread, windows)
+{
+    thread.adopt(&link);
+}
+
+LinkRig::~LinkRig()
+{
+    windows.shutdown();
+    thread.stop();
+}
+
+bool LinkRig::waitIdle(int ms)
+{
+    return QTest::qWaitFor([this] { return !jobs.busy(); }, ms);
 }
 
 } // namespace tarvel::test

@@ -45,12 +45,25 @@ public:
     ~ModalDriver();
 
     ModalDriver& next(Step step);
+    // The next modal window of class T, passing over others (a batch window
+    // that comes to the front again while its batch runs, say).
+    template <typename T>
+    ModalDriver& nextOf(std::function<void(T*)> step)
+    {
+        return next([step](QWidget* w) { step(qobject_cast<T*>(w)); },
+                    [](QWidget* w) { return qobject_cast<T*>(w) != nullptr; });
+    }
     bool done() const { return m_steps.empty(); }
 
 private:
+    ModalDriver& next(Step step, std::function<bool(QWidget*)> matches);
     void poll();
 
-    std::deque<Step> m_steps;
+    struct Pending {
+        Step step;
+        std::function<bool(QWidget*)> matches; // empty: any window
+    };
+    std::deque<Pending> m_steps;
     QTimer m_timer;
     QPointer<QWidget> m_last;
     qint64 m_waitingSince = 0;

@@ -17,7 +17,7 @@ int indexOrDefault(int value, int count, int def)
 
 } // namespace
 
-StartWindowResult PrepareStartWindow(AppContext& ctx, CommLink& link, StartSelection& lists, const Catalog& catalog,
+StartWindowResult PrepareStartWindow(const AppContext& ctx, Prompter& prompter, CommLink& link, StartSelection& lists, const Catalog& catalog,
                                      const DeviceLister& listDevices, const std::atomic<bool>* cancel)
 {
     StartWindowResult r;
@@ -47,7 +47,7 @@ StartWindowResult PrepareStartWindow(AppContext& ctx, CommLink& link, StartSelec
     link.setPortDevices(MapPortEntries(settings, listDevices ? listDevices() : availableSerialDevices()));
     LinkDetector detector(link, lists, catalog);
     detector.setCancelFlag(cancel);
-    r.usablePorts = detector.ListPorts(ctx.prompter(), noPortText, noPortCaption);
+    r.usablePorts = detector.ListPorts(prompter, noPortText, noPortCaption);
     IdentifiedModel model;
     const LinkSearchResult search = r.usablePorts.isEmpty()
         ? LinkSearchResult{}

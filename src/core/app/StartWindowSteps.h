@@ -13,7 +13,9 @@ class AppContext;
 // Before a search the port entries are mapped afresh from section "Ports" and
 // the devices `listDevices` finds (by default those of this machine). A search
 // called off through `cancel` ends with the stored choice, as if none had run.
-StartWindowResult PrepareStartWindow(AppContext& ctx, CommLink& link, StartSelection& lists, const Catalog& catalog,
+// It reads the application's settings and language only; its one warning goes
+// to `prompter` (the search may run on the link thread).
+StartWindowResult PrepareStartWindow(const AppContext& ctx, Prompter& prompter, CommLink& link, StartSelection& lists, const Catalog& catalog,
                                      const DeviceLister& listDevices = {},
                                      const std::atomic<bool>* cancel = nullptr);
 

@@ -4,10 +4,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QThread>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace tarvel {
 
@@ -33,12 +36,20 @@ public:
     // offered, else No, Abort or OK.
     static Answer safeAnswer(MessageButtons buttons);
 
-private:
-    template <typename Result, typename Call>
-    Result onHome(Call call, Result closedResult);
+    // Runs `call` on the home thread and waits for what it returns;
+    // `closedResult` after shutdown.
+    template <typename Result>
+    Result callOnHome(std::function<Result()> call, Result closedResult);
 
-    // Shared with questions still queued on the home thread, which may run
-    // after this prompter is gone.
+    // Starts `begin` on the home thread with a function that answers, and waits
+    // until something there answers (a click, say); `closedResult` after
+    // shutdown. Whatever answers after the wait has ended changes nothing.
+    template <typename Result>
+    Result awaitOnHome(std::function<void(std::function<void(Result)> answer)> begin, Result closedResult);
+
+private:
+    // Shared with calls still queued on the home thread, which may run after
+    // this prompter is gone.
     struct State {
         std::mutex mutex;
         std::condition_variable answered;
@@ -48,5 +59,50 @@ private:
     QPointer<QObject> m_home;
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
+
+template <typename Result>
+Result ThreadedPrompter::awaitOnHome(std::function<void(std::function<void(Result)>)> begin, Result closedResult)
+{
+    QObject* home = m_home.data();
+    const std::shared_ptr<State> state = m_state;
+    auto result = std::make_shared<std::optional<Result>>();
+    auto answer = [state, result](Result r) {
+        const std::lock_guard lock(state->mutex);
+        if (!result->has_value())
+            *result = std::move(r);
+        state->answered.notify_all();
+    };
+    {
+        const std::lock_guard lock(state->mutex);
+        if (state->closed || !home)
+            return closedResult;
+    }
+    if (QThread::currentThread() == home->thread()) {
+        // On the home thread there is nobody to wait for an answer that comes later.
+        begin(answer);
+        const std::lock_guard lock(state->mutex);
+        return result->has_value() ? **result : closedResult;
+    }
+    QMetaObject::invokeMethod(
+        home,
+        [state, begin, answer] {
+            {
+                const std::lock_guard lock(state->mutex);
+                if (state->closed)
+                    return;
+            }
+            begin(answer);
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(state->mutex);
+    state->answered.wait(lock, [&] { return state->closed || result->has_value(); });
+    return result->has_value() ? **result : closedResult;
+}
+
+template <typename Result>
+Result ThreadedPrompter::callOnHome(std::function<Result()> call, Result closedResult)
+{
+    return awaitOnHome<Result>([call](std::function<void(Result)> answer) { answer(call()); }, closedResult);
+}
 
 } // namespace tarvel

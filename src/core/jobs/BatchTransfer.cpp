@@ -49,8 +49,6 @@ QString BatchTransfer::comparisonHeader() const
 
 void BatchTransfer::step(int index)
 {
-    if (m_hooks.pumpEvents)
-        m_hooks.pumpEvents();
     const int lastRow = m_ctx.store.TransferLastIndex + 1;
     if (m_hooks.progress && lastRow > 0)
         m_hooks.progress((index + 1) * 100 / lastRow);

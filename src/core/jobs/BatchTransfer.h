@@ -13,7 +13,6 @@ class CommLink;
 // What the batch window (or the command line) sees of a running batch.
 struct BatchHooks {
     std::function<void(int percent)> progress;   // after each parameter, 0..100
-    std::function<void()> pumpEvents;            // between exchanges: keep the window alive
     std::function<void(int messageNo)> status;   // the window's first label
     std::function<void(const TransferResult&)> saveResult; // the result window's "Save" (automatic save)
 };

@@ -12,7 +12,6 @@ namespace tarvel {
 void TransferUi::saveResult(const TransferResult&) {}
 void TransferUi::batchProgress(int) {}
 void TransferUi::batchStatus(int) {}
-void TransferUi::pumpEvents() {}
 
 namespace {
 
@@ -95,7 +94,6 @@ TransferCommandResult RunTransferCommand(Workspace& ctx, CommLink& link, const C
     hooks.saveResult = [&ui](const TransferResult& result) { ui.saveResult(result); };
     hooks.progress = [&ui](int percent) { ui.batchProgress(percent); };
     hooks.status = [&ui](int messageNo) { ui.batchStatus(messageNo); };
-    hooks.pumpEvents = [&ui] { ui.pumpEvents(); };
     BatchTransfer batch(ctx, link, r.result, hooks);
     flags.ResultPending = false;
     ui.showBatchWindow(batch);

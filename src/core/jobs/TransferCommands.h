@@ -12,7 +12,8 @@ class CommLink;
 class TransferUi {
 public:
     virtual ~TransferUi() = default;
-    // The batch window, modal: its "Start" runs batch.run(), its "Cancel" batch.cancel().
+    // The batch window, modal: its "Start" runs batch.run(), its "Cancel" batch.cancel(),
+    // and while the batch runs its "Cancel" calls batch.requestCancel().
     virtual void showBatchWindow(BatchTransfer& batch) = 0;
     // The result window, modal.
     virtual void showResult(const TransferResult& result) = 0;
@@ -20,11 +21,9 @@ public:
     virtual void resetTable() = 0;
     // The result window's "Save" when it saves without asking.
     virtual void saveResult(const TransferResult& result);
-    // While the batch runs: its progress (0..100), the window's label (a message
-    // number) and the events that keep the window alive between exchanges.
+    // While the batch runs: its progress (0..100) and the window's label (a message number).
     virtual void batchProgress(int percent);
     virtual void batchStatus(int messageNo);
-    virtual void pumpEvents();
 };
 
 enum class TransferOutcome {

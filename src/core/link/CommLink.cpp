@@ -35,20 +35,50 @@ CommLink::CommLink(SerialPort& port, Clock& clock, const ParameterStore& store, 
 {
 }
 
+void CommLink::setPortDevices(const QStringList& devices)
+{
+    const QMutexLocker lock(&m_shared);
+    m_portDevices = devices;
+}
+
+QStringList CommLink::portDevices() const
+{
+    const QMutexLocker lock(&m_shared);
+    return m_portDevices;
+}
+
 QString CommLink::deviceForPort(int portIndex) const
 {
+    const QMutexLocker lock(&m_shared);
     return portIndex >= 0 && portIndex < m_portDevices.size() ? m_portDevices.at(portIndex) : QString();
 }
 
-bool CommLink::isPortOpen() const
+QString CommLink::deviceName() const
 {
-    return m_port.isOpen();
+    const QMutexLocker lock(&m_shared);
+    return m_deviceName;
+}
+
+void CommLink::setDeviceName(const QString& device)
+{
+    const QMutexLocker lock(&m_shared);
+    m_deviceName = device;
+}
+
+void CommLink::portOpened(bool open)
+{
+    m_portOpen = open;
+    if (open) {
+        const QMutexLocker lock(&m_shared);
+        m_portWarnings = m_port.warnings();
+    }
 }
 
 void CommLink::closePort()
 {
     if (m_port.isOpen())
         m_port.close();
+    m_portOpen = false;
     m_drainPending = false;
 }
 
@@ -63,7 +93,8 @@ bool CommLink::canOpenDevice(const QString& device)
 
 QStringList CommLink::portWarnings() const
 {
-    return m_port.warnings();
+    const QMutexLocker lock(&m_shared);
+    return m_portWarnings;
 }
 
 QString CommLink::portErrorString() const
@@ -74,8 +105,10 @@ QString CommLink::portErrorString() const
 bool CommLink::openPort()
 {
     closePort();
-    m_deviceName = deviceForPort(m_settings.port);
-    bool ok = !m_deviceName.isEmpty() && m_port.open(m_deviceName);
+    const QString device = deviceForPort(m_settings.port);
+    setDeviceName(device);
+    bool ok = !device.isEmpty() && m_port.open(device);
+    portOpened(ok);
     if (ok) {
         // A port whose line settings were refused stays open, as the driver left it.
         ok = m_port.configure(m_settings.lineSettings());
@@ -201,10 +234,11 @@ std::optional<DisplayData> CommLink::DisplayRead()
 bool CommLink::OpenDetectPort(const QString& device, int baudIndex, int parityIndex)
 {
     closePort();
-    m_deviceName = device;
+    setDeviceName(device);
     m_detectBaudIndex = baudIndex;
     if (device.isEmpty() || !m_port.open(device))
         return false;
+    portOpened(true);
     return m_port.configure(LineSettingsFor(baudIndex, parityIndex));
 }
 

@@ -4,8 +4,10 @@
 #include "protocol/Frames.h"
 #include "link/LinkIndicator.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QStringList>
+#include <atomic>
 #include <optional>
 
 namespace tarvel {
@@ -35,6 +37,10 @@ inline const QString kUnlockValue = QStringLiteral("762");
 // A failed exchange leaves the line to fall quiet before the next request: a
 // reply that comes late (up to one time-out) is drained then, so it is never
 // taken for the answer to a later request.
+//
+// In the desktop program the link lives on the link thread and is used only by
+// jobs there; the windows read no more than the port entries' devices, whether
+// the port is open, the port's notes and whether monitoring runs.
 class CommLink : public QObject {
     Q_OBJECT
 public:
@@ -49,13 +55,13 @@ public:
     // Takes new settings; the port keeps its state until openPort.
     void setSettings(const CommSettings& settings) { m_settings = settings; }
     // The device behind each port entry ("COM1".."COM15"), e.g. from MapPortEntries.
-    void setPortDevices(const QStringList& devices) { m_portDevices = devices; }
-    const QStringList& portDevices() const { return m_portDevices; }
+    void setPortDevices(const QStringList& devices);
+    QStringList portDevices() const;
     // The device of a port entry; empty when nothing is mapped to it.
     QString deviceForPort(int portIndex) const;
     // The device openPort opened last (or tried to).
-    QString deviceName() const { return m_deviceName; }
-    bool isPortOpen() const;
+    QString deviceName() const;
+    bool isPortOpen() const { return m_portOpen; }
     void closePort();
     // Whether the device opens; it is closed again at once.
     bool canOpenDevice(const QString& device);
@@ -123,6 +129,9 @@ private:
     // failed request's reply are in already, so the line is quiet once no more come.
     void armDrain(int timeoutMs, bool replyCame);
     ExchangeResult fail(FrameError error);
+    void setDeviceName(const QString& device);
+    // Keeps what the windows may read about the port in step with it.
+    void portOpened(bool open);
     ExchangeResult identExchange(const Frame& frame, int timeoutMs, int frameGapMs, bool settle = true);
 
     SerialPort& m_port;
@@ -131,10 +140,14 @@ private:
     Prompter& m_prompter;
     LinkIndicator m_indicator;
     CommSettings m_settings;
+    // What the windows' thread may read while jobs run.
+    mutable QMutex m_shared;
     QStringList m_portDevices;
     QString m_deviceName;
+    QStringList m_portWarnings;
+    std::atomic<bool> m_portOpen{false};
     int m_detectBaudIndex = 3;
-    bool m_monitoringActive = false;
+    std::atomic<bool> m_monitoringActive{false};
 
     bool m_drainPending = false;
     qint64 m_drainUntilMs = 0;

@@ -1,7 +1,7 @@
 #include "table/TableEditor.h"
 
 #include "document/Workspace.h"
-#include "link/CommLink.h"
+#include "link/LinkAccess.h"
 #include "store/TableRowText.h"
 #include "store/ValueEncoding.h"
 
@@ -27,7 +27,7 @@ TableEditor::TableEditor(Workspace& app, QObject* parent)
 
 bool TableEditor::commandsLocked() const
 {
-    return m_commandsLocked || (m_link && m_link->monitoringActive());
+    return m_commandsLocked || m_transferPending || (m_access && m_access->monitoringActive());
 }
 
 const QString& TableEditor::cellText(int row, int column) const
@@ -152,10 +152,10 @@ void TableEditor::activate()
     readUndoMax();
     // Only a port that is open already is tested: a message box about a port
     // that cannot be opened would take the activation away and bring it back.
-    if (m_activating || !m_link || m_link->monitoringActive() || !m_link->isPortOpen())
+    if (m_activating || !m_access || m_access->monitoringActive() || !m_access->portOpen())
         return;
     m_activating = true;
-    m_link->CheckComLink();
+    m_access->post([](CommLink& link) { (void)link.CheckComLink(); }, this);
     m_activating = false;
 }
 

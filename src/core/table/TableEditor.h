@@ -5,14 +5,17 @@
 #include "table/GridSelection.h"
 #include "table/SearchList.h"
 
+#include "link/CommLink.h"
+
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace tarvel {
 
 class Workspace;
-class CommLink;
+class LinkAccess;
 
 // Enabled and checked states of the table's commands, mirrored by the main window.
 struct TableActionStates {
@@ -51,13 +54,15 @@ public:
     explicit TableEditor(Workspace& app, QObject* parent = nullptr);
 
     Workspace& app() const { return m_app; }
-    // The inverter link for the transfers; none: transfers do nothing.
-    void setLink(CommLink* link) { m_link = link; }
-    CommLink* link() const { return m_link; }
+    // The way to the inverter for the transfers; none: transfers do nothing.
+    void setLinkAccess(LinkAccess* access) { m_access = access; }
+    LinkAccess* linkAccess() const { return m_access; }
     // While a recording runs the table's commands are refused; the link says
-    // so itself, the main window may lock them as well.
+    // so itself, the main window may lock them as well. They are refused too
+    // while a selected transfer waits for its exchanges.
     void setCommandsLocked(bool locked) { m_commandsLocked = locked; }
     bool commandsLocked() const;
+    bool transferPending() const { return m_transferPending; }
 
     // What the grid shows.
     int rowCount() const { return int(m_rows.size()); }
@@ -172,13 +177,25 @@ private:
     // once, so that a command that stops early leaves none behind.
     QList<int> actedOnRows(const GridSelection& selection);
     void clearOneSelect();
-    // The link for a selected transfer: false (message 3 when the link check fails) if there is none.
-    bool transferLinkReady();
+    // A selected transfer's exchanges, one per request, after the link check.
+    struct Exchange {
+        int param = -1;
+        QString valueText;
+        QString command;
+    };
+    struct Exchanged {
+        bool linkOk = false;
+        std::vector<ExchangeResult> replies; // one per request while the link answered the check
+    };
+    // Runs the exchanges through the link access; `apply` gets what they gave
+    // once they are done, on this thread. Commands wait meanwhile.
+    void runExchanges(QList<Exchange> requests, std::function<void(const Exchanged&)> apply);
 
     Workspace& m_app;
     Messenger m_messenger;
-    CommLink* m_link = nullptr;
+    LinkAccess* m_access = nullptr;
     bool m_commandsLocked = false;
+    bool m_transferPending = false;
 
     bool m_changedOnly = false;
     bool m_quick = false;

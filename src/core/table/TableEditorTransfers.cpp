@@ -1,48 +1,72 @@
-// Selected Parameter Import and Export: one transaction per parameter, in table order.
+// Selected Parameter Import and Export: one transaction per parameter, in table
+// order. The exchanges run as one job; their results are applied here after it.
 #include "table/TableEditor.h"
 
 #include "document/Workspace.h"
-#include "link/CommLink.h"
+#include "link/LinkAccess.h"
 #include "store/ValueEncoding.h"
+
+#include <memory>
 
 namespace tarvel {
 
-bool TableEditor::transferLinkReady()
+void TableEditor::runExchanges(QList<Exchange> requests, std::function<void(const Exchanged&)> apply)
 {
-    if (!m_link || commandsLocked())
-        return false;
-    if (!m_link->CheckComLink()) {
-        m_messenger.show(3);
-        return false;
-    }
-    return true;
+    auto done = std::make_shared<Exchanged>();
+    m_transferPending = true;
+    m_access->post(
+        [requests, done](CommLink& link) {
+            done->linkOk = link.CheckComLink();
+            if (!done->linkOk)
+                return;
+            done->replies.reserve(size_t(requests.size()));
+            for (const Exchange& e : requests)
+                done->replies.push_back(link.ComTransact(e.param, e.valueText, e.command));
+        },
+        this,
+        [this, done, apply] {
+            m_transferPending = false;
+            apply(*done);
+            statesMayHaveChanged();
+        });
 }
 
 void TableEditor::ImportSelected(const GridSelection& selection)
 {
-    if (!transferLinkReady())
+    if (!m_access || commandsLocked())
         return;
     abandonTyping();
-    ParameterStore& store = m_app.store;
-    for (const int row : actedOnRows(selection)) {
-        const int p = paramOfRow(row);
-        const ExchangeResult reply = m_link->ComTransact(p, QString(), QStringLiteral("R"));
-        ParameterState& u = store.state(p);
-        if (!reply.ok()) {
-            // The transaction's 0 is no value: the previous one stays, marked grey.
-            u.CommErrIndex = true;
-        } else {
-            const double v = NumberOf(ReplyToValueText(qint32(reply.value), store, p));
-            UpdateChangeIndex(store, store.definition(p).ComNo, v, &m_messenger);
-            u.CommErrIndex = false;
-            store.definition(p).markTransfer(true);
-            u.Value = GeneralText(v);
-            u.WriteIndex = false;
+    const QList<int> rows = actedOnRows(selection);
+    QList<Exchange> requests;
+    for (const int row : rows)
+        requests.append({paramOfRow(row), QString(), QStringLiteral("R")});
+    runExchanges(requests, [this, rows, requests](const Exchanged& done) {
+        if (!done.linkOk) {
+            m_messenger.show(3);
+            return;
         }
-        refreshValueCells(row);
-        changed(row, row);
-    }
-    RefreshLimits();
+        ParameterStore& store = m_app.store;
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            const int row = rows.at(k);
+            const int p = requests.at(k).param;
+            const ExchangeResult& reply = done.replies.at(size_t(k));
+            ParameterState& u = store.state(p);
+            if (!reply.ok()) {
+                // The transaction's 0 is no value: the previous one stays, marked grey.
+                u.CommErrIndex = true;
+            } else {
+                const double v = NumberOf(ReplyToValueText(qint32(reply.value), store, p));
+                UpdateChangeIndex(store, store.definition(p).ComNo, v, &m_messenger);
+                u.CommErrIndex = false;
+                store.definition(p).markTransfer(true);
+                u.Value = GeneralText(v);
+                u.WriteIndex = false;
+            }
+            refreshValueCells(row);
+            changed(row, row);
+        }
+        RefreshLimits();
+    });
 }
 
 void TableEditor::ExportSelectedParameters(const GridSelection& selection)
@@ -57,11 +81,10 @@ void TableEditor::ExportTypedValue()
 {
     const int row = m_editRow;
     const int p = paramOfRow(row);
-    if (!m_link || commandsLocked() || !m_editing || p < 0)
+    if (!m_access || commandsLocked() || !m_editing || p < 0)
         return;
     ParameterStore& store = m_app.store;
-    ParameterState& u = store.state(p);
-    const bool hexBefore = u.HexIndex;
+    const bool hexBefore = store.state(p).HexIndex;
     m_clamped = false;
     const ValueInput in = ParseValueInput(cellText(row, kValueColumn), store, p, m_app.DecimalComma);
     if (in.status != ValueInput::Ok) {
@@ -70,8 +93,8 @@ void TableEditor::ExportTypedValue()
         return;
     }
     // Until something is written the display form stays as it was.
-    const auto refuse = [&](int message, MessageIcon icon) {
-        u.HexIndex = hexBefore;
+    const auto refuse = [this, p, hexBefore](int message, MessageIcon icon) {
+        m_app.store.state(p).HexIndex = hexBefore;
         if (message >= 0)
             m_messenger.show(message, icon);
     };
@@ -87,77 +110,109 @@ void TableEditor::ExportTypedValue()
         return;
     }
     const double v = c.value;
-    if (!m_link->CheckComLink()) {
-        refuse(3, MessageIcon::Warning);
-        return;
-    }
-    if (store.definition(p).Flag == QLatin1String("1")) {
-        refuse(46, MessageIcon::Stop);
-        u.OneSelectIndex = false;
-        return;
-    }
-    const ExchangeResult reply = m_link->ComTransact(p, GeneralText(v), m_app.options.writeCommand());
-    const QString oldText = u.Value;
-    double w = 0;
-    if (!reply.ok()) {
-        w = NumberOf(oldText);
-        u.WriteIndex = true;
-        u.CommErrIndex = true;
-    } else {
-        w = NumberOf(ReplyToValueText(qint32(reply.value), store, p));
-        u.WriteIndex = false;
-        u.CommErrIndex = false;
-        store.definition(p).markTransfer(true);
-    }
-    // The changed mark follows the value that is kept, written or not.
-    UpdateChangeIndex(store, store.definition(p).ComNo, w, &m_messenger);
-    recordUndo(store.definition(p).ComNo, oldText);
-    u.Value = reply.ok() ? GeneralText(w) : oldText;
-    refreshValueCells(row);
-    m_editBuffer.clear();
-    m_editing = false;
-    changed(row, row);
-    RefreshLimits();
-    statesMayHaveChanged();
+    // A "Flag" 1 parameter is never written, but the link is checked first all the same.
+    const bool neverWritten = store.definition(p).Flag == QLatin1String("1");
+    QList<Exchange> requests;
+    if (!neverWritten)
+        requests.append({p, GeneralText(v), m_app.options.writeCommand()});
+    runExchanges(requests, [this, row, p, neverWritten, refuse](const Exchanged& done) {
+        ParameterStore& store = m_app.store;
+        ParameterState& u = store.state(p);
+        if (!done.linkOk) {
+            refuse(3, MessageIcon::Warning);
+            return;
+        }
+        if (neverWritten) {
+            refuse(46, MessageIcon::Stop);
+            u.OneSelectIndex = false;
+            return;
+        }
+        const ExchangeResult& reply = done.replies.front();
+        const QString oldText = u.Value;
+        double w = 0;
+        if (!reply.ok()) {
+            w = NumberOf(oldText);
+            u.WriteIndex = true;
+            u.CommErrIndex = true;
+        } else {
+            w = NumberOf(ReplyToValueText(qint32(reply.value), store, p));
+            u.WriteIndex = false;
+            u.CommErrIndex = false;
+            store.definition(p).markTransfer(true);
+        }
+        // The changed mark follows the value that is kept, written or not.
+        UpdateChangeIndex(store, store.definition(p).ComNo, w, &m_messenger);
+        recordUndo(store.definition(p).ComNo, oldText);
+        u.Value = reply.ok() ? GeneralText(w) : oldText;
+        refreshValueCells(row);
+        m_editBuffer.clear();
+        m_editing = false;
+        changed(row, row);
+        RefreshLimits();
+    });
 }
 
 void TableEditor::ExportSelected(const GridSelection& selection)
 {
-    if (!transferLinkReady())
+    if (!m_access || commandsLocked())
         return;
     abandonTyping();
     ParameterStore& store = m_app.store;
     const QString command = m_app.options.writeCommand();
+    // What each marked row gets: an exchange, or a message once the link has answered.
+    struct Step {
+        int row = -1;
+        int param = -1;
+        int message = -1;   // 46 never written, 40 no value; -1: the next exchange
+        MessageIcon icon = MessageIcon::Warning;
+    };
+    QList<Step> steps;
+    QList<Exchange> requests;
     for (const int row : actedOnRows(selection)) {
         const int p = paramOfRow(row);
+        const ParameterState& u = store.state(p);
         if (store.definition(p).Flag == QLatin1String("1")) {
-            m_messenger.show(46, MessageIcon::Stop);
-            continue;
-        }
-        ParameterState& u = store.state(p);
-        // The stored value is what the cell shows; writing it rather than the
-        // rounded text keeps every digit, in any decimal separator.
-        if (u.Value.trimmed().isEmpty()) {
-            m_messenger.show(40);
-            continue;
-        }
-        const double raw = NumberOf(u.Value);
-        const ExchangeResult reply = m_link->ComTransact(p, GeneralText(raw), command);
-        if (!reply.ok()) {
-            u.WriteIndex = true;
-            u.CommErrIndex = true;
+            steps.append({row, p, 46, MessageIcon::Stop});
+        } else if (u.Value.trimmed().isEmpty()) {
+            steps.append({row, p, 40, MessageIcon::Warning});
         } else {
-            const double w = NumberOf(ReplyToValueText(qint32(reply.value), store, p));
-            u.Value = GeneralText(w);
-            u.WriteIndex = false;
-            u.CommErrIndex = false;
-            store.definition(p).markTransfer(true);
-            UpdateChangeIndex(store, store.definition(p).ComNo, w, &m_messenger);
+            steps.append({row, p, -1, MessageIcon::Warning});
+            // The stored value is what the cell shows; writing it rather than the
+            // rounded text keeps every digit, in any decimal separator.
+            requests.append({p, GeneralText(NumberOf(u.Value)), command});
         }
-        refreshValueCells(row);
-        changed(row, row);
     }
-    RefreshLimits();
+    runExchanges(requests, [this, steps](const Exchanged& done) {
+        if (!done.linkOk) {
+            m_messenger.show(3);
+            return;
+        }
+        ParameterStore& store = m_app.store;
+        size_t next = 0;
+        for (const Step& s : steps) {
+            if (s.message >= 0) {
+                m_messenger.show(s.message, s.icon);
+                continue;
+            }
+            const int p = s.param;
+            const ExchangeResult& reply = done.replies.at(next++);
+            ParameterState& u = store.state(p);
+            if (!reply.ok()) {
+                u.WriteIndex = true;
+                u.CommErrIndex = true;
+            } else {
+                const double w = NumberOf(ReplyToValueText(qint32(reply.value), store, p));
+                u.Value = GeneralText(w);
+                u.WriteIndex = false;
+                u.CommErrIndex = false;
+                store.definition(p).markTransfer(true);
+                UpdateChangeIndex(store, store.definition(p).ComNo, w, &m_messenger);
+            }
+            refreshValueCells(s.row);
+            changed(s.row, s.row);
+        }
+        RefreshLimits();
+    });
 }
 
 } // namespace tarvel

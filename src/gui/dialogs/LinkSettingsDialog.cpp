@@ -1,5 +1,7 @@
 #include "dialogs/LinkSettingsDialog.h"
 
+#include "link/LinkAccess.h"
+
 #include "app/AppContext.h"
 #include "settings/EnvironmentOptions.h"
 #include "interaction/Messenger.h"
@@ -42,7 +44,7 @@ QString normalisedItem(QString text)
 
 } // namespace
 
-LinkSettingsDialog::LinkSettingsDialog(AppContext& app, CommLink& link, QWidget* parent)
+LinkSettingsDialog::LinkSettingsDialog(AppContext& app, LinkAccess& link, QWidget* parent)
     : QDialog(parent), m_app(app), m_link(link), m_checks(new FieldCheckFilter(this))
 {
     setObjectName(QStringLiteral("LinkSettingsDialog"));
@@ -225,7 +227,7 @@ void LinkSettingsDialog::LoadCommSettings()
     broadcastBox->setChecked(s.broadcast);
     applySetNumberRule();
     updatePortDevice();
-    m_link.setSettings(s);
+    m_link.post([s](CommLink& link) { link.setSettings(s); }, this);
 }
 
 CommSettings LinkSettingsDialog::shownSettings() const
@@ -247,9 +249,13 @@ void LinkSettingsDialog::SaveCommSettings()
     const CommSettings s = shownSettings();
     tarvel::SaveCommSettings(m_app.settings, s);
     m_app.storeSettings();
-    m_link.setSettings(s);
     // The settings stay saved even when the port does not open (message 2 tells why).
-    (void)m_link.openPort();
+    m_link.post(
+        [s](CommLink& link) {
+            link.setSettings(s);
+            (void)link.openPort();
+        },
+        this);
 }
 
 void LinkSettingsDialog::applySetNumberRule()

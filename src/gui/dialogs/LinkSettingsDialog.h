@@ -15,7 +15,7 @@ class QRadioButton;
 
 namespace tarvel {
 class AppContext;
-class CommLink;
+class LinkAccess;
 }
 
 namespace tarvel::gui {
@@ -29,7 +29,7 @@ class UpDown;
 class LinkSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    LinkSettingsDialog(AppContext& app, CommLink& link, QWidget* parent = nullptr);
+    LinkSettingsDialog(AppContext& app, LinkAccess& link, QWidget* parent = nullptr);
 
     // Settings file to controls and link (creation, Cancel, "New").
     void LoadCommSettings();
@@ -85,7 +85,7 @@ private:
     bool checkList(QComboBox* combo);
 
     AppContext& m_app;
-    CommLink& m_link;
+    LinkAccess& m_link;
     FieldCheckFilter* m_checks;
     CommSettings m_hidden; // stop bits and data bits have no control
     QGroupBox* m_protocolGroup = nullptr;

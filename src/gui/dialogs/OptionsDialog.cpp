@@ -4,6 +4,7 @@
 #include "app/FileTypeRegistration.h"
 #include "interaction/Messenger.h"
 #include "link/CommLink.h"
+#include "link/LinkAccess.h"
 #include "widgets/ColorSample.h"
 #include "widgets/FieldCheckFilter.h"
 #include "widgets/UpDown.h"
@@ -83,7 +84,7 @@ QString multiplierText(int value)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(AppContext& app, CommLink& link, FileTypeRegistration* registration, QWidget* parent)
+OptionsDialog::OptionsDialog(AppContext& app, LinkAccess& link, FileTypeRegistration* registration, QWidget* parent)
     : QDialog(parent), m_app(app), m_link(link), m_registration(registration), m_checks(new FieldCheckFilter(this))
 {
     setObjectName(QStringLiteral("OptionsDialog"));
@@ -393,7 +394,7 @@ void OptionsDialog::loadOptions()
     typCap->setEnabled(false);
     m_option2Chk = m_app.setup.option2 != 0;
     applyDependencyRules();
-    runMaintenanceSwitch();
+    runMaintenanceSwitch(false);
     runFileRegistration();
     ParameterStore& store = m_app.store;
     store.ShownLastIndex = store.TransferLastIndex = store.maintenanceMode ? store.LastParamIndex : store.NormalLastIndex;
@@ -453,25 +454,34 @@ void OptionsDialog::onBoxClicked(const QString& field)
     }
     applyDependencyRules();
     if (field == QLatin1String("SUMode"))
-        runMaintenanceSwitch();
+        runMaintenanceSwitch(true);
     else if (field == QLatin1String("FileRegist"))
         runFileRegistration();
     else if (field == QLatin1String("DispBuffer"))
         Q_EMIT bufferTableRequested(o.DispBuffer);
 }
 
-void OptionsDialog::runMaintenanceSwitch()
+void OptionsDialog::runMaintenanceSwitch(bool setTransferRange)
 {
-    if (!m_link.CheckComLink())
-        return;
-    ParameterStore& store = m_app.store;
-    if (m_app.options.SUMode) {
-        (void)m_link.writeUnlock();
-        store.TransferLastIndex = store.LastParamIndex;
-    } else {
-        (void)m_link.transactComNo(kUnlockComNo, QStringLiteral("0"), QStringLiteral("P"));
-        store.TransferLastIndex = store.NormalLastIndex;
-    }
+    const bool unlock = m_app.options.SUMode;
+    auto answered = std::make_shared<bool>(false);
+    m_link.post(
+        [unlock, answered](CommLink& link) {
+            *answered = link.CheckComLink();
+            if (!*answered)
+                return;
+            if (unlock)
+                (void)link.writeUnlock();
+            else
+                (void)link.transactComNo(kUnlockComNo, QStringLiteral("0"), QStringLiteral("P"));
+        },
+        this,
+        [this, unlock, answered, setTransferRange] {
+            if (!*answered || !setTransferRange)
+                return;
+            ParameterStore& store = m_app.store;
+            store.TransferLastIndex = unlock ? store.LastParamIndex : store.NormalLastIndex;
+        });
 }
 
 void OptionsDialog::runFileRegistration()

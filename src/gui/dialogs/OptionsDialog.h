@@ -15,7 +15,7 @@ class QVBoxLayout;
 
 namespace tarvel {
 class AppContext;
-class CommLink;
+class LinkAccess;
 class FileTypeRegistration;
 }
 
@@ -32,7 +32,7 @@ class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     // `registration` may be null: no file-type registration then.
-    OptionsDialog(AppContext& app, CommLink& link, FileTypeRegistration* registration, QWidget* parent = nullptr);
+    OptionsDialog(AppContext& app, LinkAccess& link, FileTypeRegistration* registration, QWidget* parent = nullptr);
 
     // Settings file to record and controls, with the actions that follow a load.
     void loadOptions();
@@ -84,13 +84,15 @@ private:
     void recordToControls();
     void controlsToRecord();
     void onBoxClicked(const QString& field);
-    void runMaintenanceSwitch();
+    // The inverter follows "Use Maintenance Mode": unlocked or locked again.
+    // From a click the transfers' range follows as well, once the link answered.
+    void runMaintenanceSwitch(bool setTransferRange);
     void runFileRegistration();
     const OptionRange& rangeOf(Entry e) const;
     int& fieldOf(Entry e);
 
     AppContext& m_app;
-    CommLink& m_link;
+    LinkAccess& m_link;
     FileTypeRegistration* m_registration;
     FieldCheckFilter* m_checks;
     QTabWidget* m_pages = nullptr;

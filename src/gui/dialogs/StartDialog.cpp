@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/StartWindowSteps.h"
+#include "link/LinkAccess.h"
 #include "catalog/Catalog.h"
 #include "link/CommLink.h"
 #include "widgets/InverterPicture.h"
@@ -38,8 +39,8 @@ QListWidget* list(const QString& name, QWidget* parent)
 
 } // namespace
 
-StartDialog::StartDialog(AppContext& app, CommLink& link, const Catalog& catalog, bool languageEnabled, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_app(app), m_link(link), m_catalog(catalog),
+StartDialog::StartDialog(AppContext& app, const Catalog& catalog, bool languageEnabled, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_app(app), m_catalog(catalog),
       m_lists(catalog, app.programDir())
 {
     setObjectName(QStringLiteral("StartDialog"));
@@ -111,9 +112,30 @@ StartDialog::StartDialog(AppContext& app, CommLink& link, const Catalog& catalog
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void StartDialog::prepare(const DeviceLister& listDevices)
+void StartDialog::prepare(LinkAccess& link, Prompter& jobPrompter, const DeviceLister& listDevices,
+                          std::shared_ptr<std::atomic<bool>> stop, std::function<void()> ready)
 {
-    m_result = PrepareStartWindow(m_app, m_link, m_lists, m_catalog, listDevices);
+    // The job fills the lists and the result; nothing else touches them meanwhile.
+    auto found = std::make_shared<StartWindowResult>();
+    const AppContext* app = &m_app;
+    StartSelection* lists = &m_lists;
+    const Catalog* catalog = &m_catalog;
+    Prompter* prompter = &jobPrompter;
+    link.post(
+        [app, prompter, lists, catalog, listDevices, stop, found](CommLink& l) {
+            *found = PrepareStartWindow(*app, *prompter, l, *lists, *catalog, listDevices, stop.get());
+        },
+        this,
+        [this, found, ready] {
+            m_result = *found;
+            showChoices();
+            if (ready)
+                ready();
+        });
+}
+
+void StartDialog::showChoices()
+{
     languageBox->clear();
     languageBox->addItems(m_result.languages);
     // With the list locked ("New") the language stays the one in use.

@@ -5,6 +5,10 @@
 
 #include <QDialog>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -13,7 +17,8 @@ class QPushButton;
 namespace tarvel {
 class AppContext;
 class Catalog;
-class CommLink;
+class LinkAccess;
+class Prompter;
 }
 
 namespace tarvel::gui {
@@ -26,11 +31,13 @@ class InverterPicture;
 class StartDialog : public QDialog {
     Q_OBJECT
 public:
-    StartDialog(AppContext& app, CommLink& link, const Catalog& catalog, bool languageEnabled, QWidget* parent = nullptr);
+    StartDialog(AppContext& app, const Catalog& catalog, bool languageEnabled, QWidget* parent = nullptr);
 
     // The window's creation: lists filled, detection run when the settings ask
-    // for it (without showing anything; the caller shows the busy cursor).
-    void prepare(const DeviceLister& listDevices = {});
+    // for it, as a job on the link (`jobPrompter` answers its one warning);
+    // `stop` calls a search off. `ready` follows once the lists are filled.
+    void prepare(LinkAccess& link, Prompter& jobPrompter, const DeviceLister& listDevices,
+                 std::shared_ptr<std::atomic<bool>> stop, std::function<void()> ready);
     const StartWindowResult& result() const { return m_result; }
     // Closing: the choice becomes the model selection and is written to the settings.
     ModelSelection storeChoice();
@@ -50,10 +57,10 @@ public Q_SLOTS:
     void done(int result) override;
 
 private:
+    void showChoices();
     void showLists();
 
     AppContext& m_app;
-    CommLink& m_link;
     const Catalog& m_catalog;
     StartSelection m_lists;
     StartWindowResult m_result;

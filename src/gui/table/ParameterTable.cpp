@@ -7,7 +7,7 @@
 
 namespace tarvel::gui {
 
-ParameterTable::ParameterTable(AppContext& app, CommLink* link, QWidget* mainWindow)
+ParameterTable::ParameterTable(AppContext& app, LinkAccess* link, QWidget* mainWindow)
     : m_window(new ParameterTableWindow(app, link, mainWindow)), m_mainWindow(mainWindow)
 {
     QObject::connect(m_window, &ParameterTableWindow::commandStatesChanged, m_window, [this] { publishState(); });

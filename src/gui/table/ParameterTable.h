@@ -6,7 +6,7 @@
 
 namespace tarvel {
 class AppContext;
-class CommLink;
+class LinkAccess;
 }
 
 namespace tarvel::gui {
@@ -17,7 +17,7 @@ class ParameterTableWindow;
 // table window, which lives as long as this object.
 class ParameterTable : public TableCommands {
 public:
-    ParameterTable(AppContext& app, CommLink* link, QWidget* mainWindow);
+    ParameterTable(AppContext& app, LinkAccess* link, QWidget* mainWindow);
     ~ParameterTable() override;
 
     ParameterTableWindow* parameterWindow() const { return m_window; }

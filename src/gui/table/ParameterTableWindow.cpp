@@ -40,11 +40,11 @@ constexpr int kMainWindowHeight = 77;
 
 } // namespace
 
-ParameterTableWindow::ParameterTableWindow(AppContext& app, CommLink* link, QWidget* mainWindow)
+ParameterTableWindow::ParameterTableWindow(AppContext& app, LinkAccess* link, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Window), m_app(app), m_editor(app)
 {
     setObjectName(QStringLiteral("Parameter"));
-    m_editor.setLink(link);
+    m_editor.setLinkAccess(link);
     m_helpOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
     m_grid = new ParameterGrid(m_editor, this);

@@ -15,7 +15,7 @@ class QUrl;
 
 namespace tarvel {
 class AppContext;
-class CommLink;
+class LinkAccess;
 }
 
 namespace tarvel::gui {
@@ -31,7 +31,7 @@ class ParameterTableModel;
 class ParameterTableWindow : public QWidget {
     Q_OBJECT
 public:
-    ParameterTableWindow(AppContext& app, CommLink* link, QWidget* mainWindow = nullptr);
+    ParameterTableWindow(AppContext& app, LinkAccess* link, QWidget* mainWindow = nullptr);
     ~ParameterTableWindow() override;
 
     TableEditor& editor() { return m_editor; }

@@ -7,6 +7,9 @@
 #include "jobs/TransferCommands.h"
 #include "catalog/Catalog.h"
 #include "catalog/MainWindowCaptions.h"
+#include "app/LinkJobs.h"
+#include "app/StartWindowSteps.h"
+#include "interaction/ThreadedPrompter.h"
 #include "link/CommLink.h"
 #include "link/PortDiscovery.h"
 #include "dialogs/AboutBox.h"
@@ -22,14 +25,17 @@
 #include "widgets/ToolIcons.h"
 #include "windows/BufferTableWindow.h"
 #include "windows/TransferProgressDialog.h"
+#include "windows/TransferResultWindow.h"
 #include "windows/TransferWindows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -121,8 +127,8 @@ const struct {
 
 } // namespace
 
-MainWindow::MainWindow(AppContext& app, CommLink& link, const Catalog& catalog, QWidget* parent)
-    : QMainWindow(parent), m_app(app), m_link(link), m_catalog(catalog)
+MainWindow::MainWindow(AppContext& app, LinkJobs& jobs, const Catalog& catalog, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_jobs(jobs), m_catalog(catalog)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tarvel"));
@@ -150,7 +156,7 @@ MainWindow::MainWindow(AppContext& app, CommLink& link, const Catalog& catalog, 
 
     for (const auto& i : kIcons)
         (this->*i.action)->setIcon(toolIcon(i.icon));
-    checkLinkAction->setIcon(linkIcon(m_link.indicator().image()));
+    checkLinkAction->setIcon(linkIcon(LinkIndicator::NoLink));
 
     buildMenus();
     buildToolBar();
@@ -177,10 +183,12 @@ MainWindow::MainWindow(AppContext& app, CommLink& link, const Catalog& catalog, 
     for (QAction* a : {printerSetupAction, pageSetupAction, printAction, keyPadAction, monitorAction})
         connect(a, &QAction::triggered, this, [this, a] { notYetAvailable(a->text()); });
 
-    connect(&m_link, &CommLink::SetInverterCommandsEnabled, this, &MainWindow::SetInverterCommandsEnabled);
-    connect(&m_link, &CommLink::inverterInfoEnabled, inverterInfoAction, &QAction::setEnabled);
-    connect(&m_link, &CommLink::LockMainWhileMonitoring, this, &MainWindow::LockMainWhileMonitoring);
-    connect(&m_link.indicator(), &LinkIndicator::imageChanged, this, &MainWindow::onLinkImage);
+    // The link emits on the link thread: these arrive queued.
+    CommLink& link = m_jobs.link();
+    connect(&link, &CommLink::SetInverterCommandsEnabled, this, &MainWindow::SetInverterCommandsEnabled);
+    connect(&link, &CommLink::inverterInfoEnabled, inverterInfoAction, &QAction::setEnabled);
+    connect(&link, &CommLink::LockMainWhileMonitoring, this, &MainWindow::LockMainWhileMonitoring);
+    connect(&link.indicator(), &LinkIndicator::imageChanged, this, &MainWindow::onLinkImage);
 
     applyLanguage();
     fitToBars();
@@ -288,34 +296,54 @@ void MainWindow::applyLanguage()
 
 void MainWindow::runStartWindow(bool languageEnabled)
 {
-    StartDialog window(m_app, m_link, m_catalog, languageEnabled, isVisible() ? this : nullptr);
-    // The search shows nothing but the busy cursor and this note; it can take a while.
-    QLabel notice(QStringLiteral("Searching the serial ports for an inverter..."), nullptr,
-                  Qt::SplashScreen | Qt::FramelessWindowHint);
+    StartDialog window(m_app, m_catalog, languageEnabled, isVisible() ? this : nullptr);
+    // Shown only while the ports are searched, which can take a while; Cancel
+    // ends the search with the stored choice.
+    QWidget notice(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
     notice.setObjectName(QStringLiteral("searchNotice"));
     notice.setWindowTitle(QStringLiteral("Tarvel"));
-    notice.setMargin(16);
-    notice.setFrameShape(QFrame::Box);
-    const DeviceLister lister = [this, &notice] {
-        notice.adjustSize();
-        if (const QScreen* s = QGuiApplication::primaryScreen())
-            notice.move(s->availableGeometry().center() - notice.rect().center());
-        notice.show();
-        // The search blocks the event loop: the note must be on screen before it starts.
-        QElapsedTimer waited;
-        waited.start();
-        QTimer tick; // bounds each wait below
-        tick.start(20);
-        while (!(notice.windowHandle() && notice.windowHandle()->isExposed()) && waited.elapsed() < 1000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
-        notice.repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return m_deviceLister ? m_deviceLister() : availableSerialDevices();
+    auto* note = new QLabel(QStringLiteral("Searching the serial ports for an inverter..."), &notice);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &notice);
+    cancel->setObjectName(QStringLiteral("searchCancelButton"));
+    auto* row = new QHBoxLayout(&notice);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->addWidget(note);
+    row->addSpacing(12);
+    row->addWidget(cancel);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    connect(cancel, &QPushButton::clicked, &notice, [stop, cancel] {
+        *stop = true;
+        cancel->setEnabled(false);
+    });
+    ThreadedPrompter& windows = m_jobs.prompter();
+    const DeviceLister devices = m_deviceLister;
+    QWidget* noticeWindow = &notice;
+    // Called on the link thread when a search begins.
+    const DeviceLister lister = [&windows, devices, noticeWindow] {
+        (void)windows.callOnHome<bool>(
+            [noticeWindow] {
+                noticeWindow->adjustSize();
+                if (const QScreen* s = QGuiApplication::primaryScreen())
+                    noticeWindow->move(s->availableGeometry().center() - noticeWindow->rect().center());
+                noticeWindow->show();
+                QApplication::setOverrideCursor(Qt::BusyCursor);
+                return true;
+            },
+            false);
+        return devices ? devices() : availableSerialDevices();
     };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    window.prepare(lister);
-    QApplication::restoreOverrideCursor();
-    notice.hide();
+    QEventLoop searching;
+    bool ready = false;
+    window.prepare(m_jobs, m_jobs.prompter(), lister, stop, [&] {
+        ready = true;
+        searching.quit();
+    });
+    if (!ready)
+        searching.exec();
+    if (notice.isVisible()) {
+        QApplication::restoreOverrideCursor();
+        notice.hide();
+    }
     // Centred on the screen, at start as at "New".
     if (const QScreen* s = QGuiApplication::primaryScreen())
         window.move(s->availableGeometry().center() - window.rect().center());
@@ -346,16 +374,12 @@ bool MainWindow::startWithFile(const QString& path)
 void MainWindow::createWindows(FileTypeRegistration* registration)
 {
     // The order the windows are created in: RS-232C, options, table, then the batch window.
-    m_linkSettings = new LinkSettingsDialog(m_app, m_link, this);
-    m_options = new OptionsDialog(m_app, m_link, registration, this);
-    m_table = std::make_unique<ParameterTable>(m_app, &m_link, this);
+    m_linkSettings = new LinkSettingsDialog(m_app, m_jobs, this);
+    m_options = new OptionsDialog(m_app, m_jobs, registration, this);
+    m_table = std::make_unique<ParameterTable>(m_app, &m_jobs, this);
     // A file dropped on the table changes the document: title and "Save" follow.
     connect(m_table->parameterWindow(), &ParameterTableWindow::documentLoaded, this, &MainWindow::updateDocumentState);
     m_progress = new TransferProgressDialog(m_app, this);
-    m_transfer = std::make_unique<TransferWindows>(m_app, *m_progress, this);
-    m_transfer->onResetTable = [this] { m_table->resetTable(); };
-    m_transfer->printEnabled = [this] { return printAction->isEnabled(); };
-    m_transfer->onResultActivated = [this] { m_paraTableAct = false; };
 
     const auto clearTableAct = [this] { m_paraTableAct = false; };
     connect(m_linkSettings, &LinkSettingsDialog::windowActivated, this, clearTableAct);
@@ -466,14 +490,13 @@ void MainWindow::updateDocumentState()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_link.monitoringActive()) {
+    if (m_jobs.monitoringActive()) {
         event->ignore();
         return;
     }
     m_app.folders.SaveFolderSettings(m_app.settings);
     m_app.storeSettings();
-    if (m_link.isPortOpen())
-        m_link.closePort();
+    // The port is closed once the link thread has ended its last job.
     event->accept();
     // The other windows have no meaning without this one.
     if (m_table && m_table->window())
@@ -500,24 +523,34 @@ void MainWindow::afterTableCommand()
         m_table->focusTable();
 }
 
+bool MainWindow::documentFree() const
+{
+    return !m_jobs.documentBusy();
+}
+
 void MainWindow::checkLink()
 {
-    if (m_link.CheckComLink())
-        return;
-    if (m_linkSettings)
-        m_linkSettings->exec();
-    m_link.CheckComLink();
+    auto answered = std::make_shared<bool>(false);
+    m_jobs.post([answered](CommLink& link) { *answered = link.CheckComLink(); }, this, [this, answered] {
+        if (*answered)
+            return;
+        if (m_linkSettings)
+            m_linkSettings->exec();
+        m_jobs.post([](CommLink& link) { (void)link.CheckComLink(); }, this);
+    });
 }
 
 void MainWindow::openLinkSettings()
 {
     if (m_linkSettings)
         m_linkSettings->exec();
-    m_link.CheckComLink();
+    m_jobs.post([](CommLink& link) { (void)link.CheckComLink(); }, this);
 }
 
 void MainWindow::newDocument()
 {
+    if (!documentFree())
+        return;
     if (m_table)
         m_table->clearViewMarks();
     for (;;) {
@@ -576,6 +609,8 @@ void MainWindow::newDocument()
 
 void MainWindow::openFile()
 {
+    if (!documentFree())
+        return;
     FileRequest request;
     request.caption = openAction->text().remove(QLatin1Char('&'));
     request.folder = m_app.folders.openFolder;
@@ -628,10 +663,38 @@ void MainWindow::saveAs()
 
 void MainWindow::runTransfer(TransferMode mode)
 {
-    if (!m_transfer)
+    if (!m_progress || !documentFree())
         return;
-    RunTransferCommand(m_app, m_link, m_catalog, *m_transfer, mode);
-    afterTableCommand();
+    struct Ended {
+        std::optional<TransferResult> result;
+        bool resetWanted = false;
+    };
+    auto ended = std::make_shared<Ended>();
+    TransferProgressDialog* progress = m_progress;
+    ThreadedPrompter* windows = &m_jobs.prompter();
+    const Catalog* catalog = &m_catalog;
+    m_jobs.postOnCopy(
+        [progress, windows, catalog, ended, mode](Workspace& job, CommLink& link) {
+            TransferWindows ui(job, *windows, *progress);
+            (void)RunTransferCommand(job, link, *catalog, ui, mode);
+            ended->result = ui.result();
+            ended->resetWanted = ui.resetWanted();
+        },
+        this,
+        [this, ended, mode](Workspace&) {
+            if (ended->result)
+                showTransferResult(mode, *ended->result);
+            if (ended->resetWanted && m_table)
+                m_table->resetTable();
+            afterTableCommand();
+        });
+}
+
+void MainWindow::showTransferResult(TransferMode mode, const TransferResult& result)
+{
+    TransferResultWindow window(m_app, mode, result, printAction->isEnabled(), this);
+    connect(&window, &TransferResultWindow::windowActivated, this, [this] { m_paraTableAct = false; });
+    window.exec();
 }
 
 void MainWindow::importAll()
@@ -673,11 +736,14 @@ void MainWindow::showParameterHelp()
 
 void MainWindow::showInverterInfo()
 {
-    if (!m_link.CheckComLink()) {
-        Messenger(m_app.prompter(), m_app.store.messages).show(3);
-        return;
-    }
-    notYetAvailable(inverterInfoAction->text());
+    auto answered = std::make_shared<bool>(false);
+    m_jobs.post([answered](CommLink& link) { *answered = link.CheckComLink(); }, this, [this, answered] {
+        if (!*answered) {
+            Messenger(m_app.prompter(), m_app.store.messages).show(3);
+            return;
+        }
+        notYetAvailable(inverterInfoAction->text());
+    });
 }
 
 void MainWindow::openOptions()
@@ -732,9 +798,6 @@ void MainWindow::onLinkImage(int image)
         for (int i = 0; i < 3; ++i)
             m_linkIcons << linkIcon(i);
     checkLinkAction->setIcon(m_linkIcons.value(image));
-    // An exchange blocks the event loop: the picture must be on screen before it starts.
-    if (m_linkButton)
-        m_linkButton->repaint();
 }
 
 void MainWindow::showBufferTable(bool show)

@@ -16,8 +16,9 @@ class QToolButton;
 namespace tarvel {
 class AppContext;
 class Catalog;
-class CommLink;
 class FileTypeRegistration;
+class LinkJobs;
+struct TransferResult;
 enum class TransferMode;
 }
 
@@ -27,15 +28,16 @@ class LinkSettingsDialog;
 class OptionsDialog;
 class ParameterTable;
 class TransferProgressDialog;
-class TransferWindows;
 
 // The main window: only a menu bar and a tool bar, 639 x 77 at the top left of
 // the screen. It runs the start-up sequence, owns the other windows and
-// carries every command of the menu and tool bar.
+// carries every command of the menu and tool bar. Every exchange with the
+// inverter is a job of `jobs` on the link thread; the window only starts jobs
+// and shows what they report.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(AppContext& app, CommLink& link, const Catalog& catalog, QWidget* parent = nullptr);
+    MainWindow(AppContext& app, LinkJobs& jobs, const Catalog& catalog, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The serial devices the start window's search looks at (tests give their own).
@@ -140,6 +142,10 @@ private:
     void applyModelFeatures();
     void checkPrinters();
     void runTransfer(TransferMode mode);
+    void showTransferResult(TransferMode mode, const TransferResult& result);
+    // Commands that change the document or start exchanges wait while a job on
+    // the document runs (the batch window is modal; selected transfers are short).
+    bool documentFree() const;
     void afterTableCommand();
     void notYetAvailable(const QString& command);
     void showBufferTable(bool show);
@@ -147,7 +153,7 @@ private:
     void onTableState(const TableCommandState& state);
 
     AppContext& m_app;
-    CommLink& m_link;
+    LinkJobs& m_jobs;
     const Catalog& m_catalog;
     DeviceLister m_deviceLister;
     QList<QPair<QMenu*, const char*>> m_menus; // with their caption keys
@@ -158,7 +164,6 @@ private:
     OptionsDialog* m_options = nullptr;
     TransferProgressDialog* m_progress = nullptr;
     std::unique_ptr<ParameterTable> m_table;
-    std::unique_ptr<TransferWindows> m_transfer;
     QPointer<BufferTableWindow> m_bufferWindow;
     bool m_paraTableAct = false;
     bool m_printEnabled = true;

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tarvel::gui {
 
 TransferProgressDialog::TransferProgressDialog(AppContext& app, QWidget* mainWindow) : QDialog(mainWindow), m_app(app), m_mainWindow(mainWindow)
@@ -44,11 +46,28 @@ TransferProgressDialog::TransferProgressDialog(AppContext& app, QWidget* mainWin
     connect(cancelButton, &QPushButton::clicked, this, &TransferProgressDialog::cancel);
 }
 
-void TransferProgressDialog::runModal(BatchTransfer& batch)
+void TransferProgressDialog::begin(BatchTransfer& batch, TransferMode mode, bool changedOnly,
+                                   std::function<void(bool)> startAnswer)
 {
     m_batch = &batch;
-    exec();
+    m_mode = mode;
+    m_changedOnly = changedOnly;
+    m_startAnswer = std::move(startAnswer);
+    m_running = false;
+    show();
+}
+
+void TransferProgressDialog::finish()
+{
     m_batch = nullptr;
+    m_running = false;
+    done(QDialog::Accepted);
+}
+
+void TransferProgressDialog::answerStart(bool start)
+{
+    if (m_startAnswer)
+        std::exchange(m_startAnswer, {})(start);
 }
 
 void TransferProgressDialog::showEvent(QShowEvent* event)
@@ -56,7 +75,7 @@ void TransferProgressDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     const IniFile& l = m_app.language;
     const QString section = QStringLiteral("Working");
-    const TransferMode mode = m_app.flags.mode;
+    const TransferMode mode = m_mode;
     int message = 61;
     if (mode == TransferMode::Export) {
         setWindowTitle(l.readString(section, QStringLiteral("FormEx"), QStringLiteral("Parameter Export")));
@@ -70,7 +89,7 @@ void TransferProgressDialog::showEvent(QShowEvent* event)
     startButton->setText(l.readString(section, QStringLiteral("Button1"), QStringLiteral("Start")));
     cancelButton->setText(l.readString(section, QStringLiteral("Button2"), QStringLiteral("Cancel")));
     statusLabel->setText(m_app.store.messages.text(message));
-    const bool changedOnly = mode == TransferMode::Export && m_app.options.WriteNotChgPara;
+    const bool changedOnly = mode == TransferMode::Export && m_changedOnly;
     changedOnlyLabel->setText(m_app.store.messages.Messages.size() > 83 ? m_app.store.messages.text(83)
                                                                : QStringLiteral("* Export 'Change' Parameters only"));
     changedOnlyLabel->setVisible(changedOnly);
@@ -101,28 +120,27 @@ void TransferProgressDialog::start()
         return;
     m_running = true;
     startButton->setEnabled(false);
-    cancelButton->setEnabled(false);
-    m_batch->run();
-    m_running = false;
-    startButton->setEnabled(true);
-    cancelButton->setEnabled(true);
-    done(QDialog::Accepted);
+    answerStart(true);
 }
 
 void TransferProgressDialog::cancel()
 {
-    if (m_running)
+    if (m_running) {
+        // Stops the batch after the exchange in progress; the window closes when it has.
+        if (m_batch)
+            m_batch->requestCancel();
+        cancelButton->setEnabled(false);
         return;
-    if (m_batch)
-        m_batch->cancel();
+    }
+    answerStart(false);
     done(QDialog::Rejected);
 }
 
 void TransferProgressDialog::reject()
 {
-    // Esc or the close box: refused while the batch runs, else the window just closes.
+    // Esc or the close box: refused while the batch runs; before the start, as Cancel.
     if (!m_running)
-        QDialog::reject();
+        cancel();
 }
 
 void TransferProgressDialog::closeEvent(QCloseEvent* event)
@@ -131,6 +149,7 @@ void TransferProgressDialog::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    answerStart(false);
     QDialog::closeEvent(event);
 }
 

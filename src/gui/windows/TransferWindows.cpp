@@ -1,59 +1,60 @@
 #include "windows/TransferWindows.h"
 
-#include "windows/TransferResultWindow.h"
+#include "interaction/ThreadedPrompter.h"
 #include "windows/TransferProgressDialog.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 
 namespace tarvel::gui {
 
-TransferWindows::TransferWindows(AppContext& app, TransferProgressDialog& progress, QWidget* mainWindow)
-    : m_app(app), m_progress(progress), m_mainWindow(mainWindow)
+TransferWindows::TransferWindows(Workspace& job, ThreadedPrompter& windows, TransferProgressDialog& progress)
+    : m_job(job), m_windows(windows), m_progress(progress)
 {
 }
 
 void TransferWindows::showBatchWindow(BatchTransfer& batch)
 {
-    m_progress.runModal(batch);
-}
-
-void TransferWindows::showResult(const TransferResult& result)
-{
-    TransferResultWindow window(m_app, m_app.flags.mode, result, printEnabled ? printEnabled() : true, m_mainWindow);
-    if (onResultActivated)
-        QObject::connect(&window, &TransferResultWindow::windowActivated, &window, [this] { onResultActivated(); });
-    window.exec();
-}
-
-void TransferWindows::resetTable()
-{
-    if (onResetTable)
-        onResetTable();
+    TransferProgressDialog* dialog = &m_progress;
+    const TransferMode mode = m_job.flags.mode;
+    const bool changedOnly = m_job.options.WriteNotChgPara;
+    BatchTransfer* running = &batch;
+    const bool start = m_windows.awaitOnHome<bool>(
+        [dialog, running, mode, changedOnly](std::function<void(bool)> answer) {
+            dialog->begin(*running, mode, changedOnly, std::move(answer));
+        },
+        false);
+    if (!start) {
+        batch.cancel();
+        return;
+    }
+    (void)batch.run();
+    // The window lets go of the batch before it ends here.
+    (void)m_windows.callOnHome<bool>(
+        [dialog] {
+            dialog->finish();
+            return true;
+        },
+        true);
 }
 
 void TransferWindows::saveResult(const TransferResult& result)
 {
-    const WriteResult w = SaveResultAutomatically(m_app, result, QDateTime::currentDateTime());
+    const WriteResult w = SaveResultAutomatically(m_job, result, QDateTime::currentDateTime());
     if (!w.ok)
-        m_app.prompter().tell(m_app.store.messages.caption(), w.error, MessageIcon::Warning);
+        m_job.prompter().tell(m_job.store.messages.caption(), w.error, MessageIcon::Warning);
 }
 
 void TransferWindows::batchProgress(int percent)
 {
-    m_progress.setProgress(percent);
+    // Queued to the window's thread; dropped if the window is gone by then.
+    TransferProgressDialog* dialog = &m_progress;
+    QMetaObject::invokeMethod(dialog, [dialog, percent] { dialog->setProgress(percent); }, Qt::QueuedConnection);
 }
 
 void TransferWindows::batchStatus(int messageNo)
 {
-    m_progress.setStatus(messageNo);
-}
-
-void TransferWindows::pumpEvents()
-{
-    // The progress bar repaints and the window stays responsive; user input to
-    // other windows is blocked by the modal batch window.
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    TransferProgressDialog* dialog = &m_progress;
+    QMetaObject::invokeMethod(dialog, [dialog, messageNo] { dialog->setStatus(messageNo); }, Qt::QueuedConnection);
 }
 
 } // namespace tarvel::gui

@@ -75,7 +75,7 @@ TEST_P(FieldChecks, BoundsFallbacksAndMatches)
 {
     const FieldCase c = GetParam();
     GuiFixture f;
-    LinkSettingsDialog dialog(*f.app, *f.link);
+    LinkSettingsDialog dialog(*f.app, *f.access);
     if (c.message)
         f.prompter.expect(QLatin1String(c.message));
     type(dialog, c.field, QLatin1String(c.typed));
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LinkSettingsDialog, MissingSettingsGiveTheDefaults)
 {
     GuiFixture f;
-    LinkSettingsDialog dialog(*f.app, *f.link);
+    LinkSettingsDialog dialog(*f.app, *f.access);
     EXPECT_TRUE(dialog.protocolModbus->isChecked());
     EXPECT_EQ(dialog.portBox->currentText(), "COM1");
     EXPECT_EQ(dialog.baudRateBox->currentText(), " 19,200");
@@ -114,7 +114,7 @@ TEST(LinkSettingsDialog, MissingSettingsGiveTheDefaults)
 TEST(LinkSettingsDialog, CloseIsRefusedWhileAnEntryIsWrongAndSavesOnceRight)
 {
     GuiFixture f;
-    LinkSettingsDialog dialog(*f.app, *f.link);
+    LinkSettingsDialog dialog(*f.app, *f.access);
     dialog.show();
     dialog.setNumberBox->click();
     dialog.inverterNumberEdit->setText("5");
@@ -142,7 +142,7 @@ TEST(LinkSettingsDialog, CloseIsRefusedWhileAnEntryIsWrongAndSavesOnceRight)
 TEST(LinkSettingsDialog, CancelDiscardsTheEditsAndEscIsCancel)
 {
     GuiFixture f("[Comms]\r\nBaudrate=2\r\nDelay=1500\r\n");
-    LinkSettingsDialog dialog(*f.app, *f.link);
+    LinkSettingsDialog dialog(*f.app, *f.access);
     dialog.show();
     dialog.baudRateBox->setCurrentIndex(5);
     dialog.timeoutEdit->setText("7000"); // wrong, but Cancel reloads before the checks run
@@ -156,7 +156,7 @@ TEST(LinkSettingsDialog, CancelDiscardsTheEditsAndEscIsCancel)
 TEST(LinkSettingsDialog, SetNumberAndBroadcastExcludeEachOther)
 {
     GuiFixture f;
-    LinkSettingsDialog dialog(*f.app, *f.link);
+    LinkSettingsDialog dialog(*f.app, *f.access);
     dialog.show();
     dialog.setNumberBox->click();
     EXPECT_TRUE(dialog.inverterNumberEdit->isEnabled());
@@ -182,13 +182,14 @@ TEST(LinkSettingsDialog, SetNumberAndBroadcastExcludeEachOther)
 TEST(LinkSettingsDialog, ShowsNotesAboutTheLine)
 {
     GuiFixture f;
-    LinkSettingsDialog quiet(*f.app, *f.link);
+    LinkSettingsDialog quiet(*f.app, *f.access);
     quiet.show();
     EXPECT_FALSE(quiet.findChild<QLabel*>("lineNotes")->isVisible());
     quiet.hide();
 
     f.port.setWarnings({"The latency timer of the USB adapter is 16 ms."});
-    LinkSettingsDialog dialog(*f.app, *f.link);
+    ASSERT_TRUE(f.link->openPort()) << "the notes are those of the port as it was opened";
+    LinkSettingsDialog dialog(*f.app, *f.access);
     dialog.show();
     const QLabel* notes = dialog.findChild<QLabel*>("lineNotes");
     ASSERT_NE(notes, nullptr);

@@ -52,7 +52,7 @@ TEST_P(OptionEntries, BoundsAndFallbackTexts)
 {
     const EntryCase c = GetParam();
     GuiFixture f;
-    OptionsDialog window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.access, nullptr);
     if (c.message)
         f.prompter.expect(QLatin1String(c.message));
     window.entry(c.entry)->setText(QLatin1String(c.typed));
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OptionsDialog, MissingOptionsSectionGivesTheDefaults)
 {
     GuiFixture f;
-    OptionsDialog window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.access, nullptr);
     EXPECT_EQ(window.entry(OptionsDialog::UndoLimit)->text(), "10");
     EXPECT_EQ(window.entry(OptionsDialog::LedTimer)->text(), "260");
     EXPECT_EQ(window.entry(OptionsDialog::RecordTime)->text(), "120");
@@ -95,7 +95,7 @@ TEST(OptionsDialog, MissingOptionsSectionGivesTheDefaults)
 TEST(OptionsDialog, LettersRefuseTheCloseAndARightCloseSavesEverything)
 {
     GuiFixture f("[Options]\r\nCheckInvTyp=0\r\nMainte=0\r\n");
-    OptionsDialog window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.access, nullptr);
     window.show();
     window.pages()->setCurrentIndex(0);
     window.entry(OptionsDialog::RecordTime)->setText("abc");
@@ -122,7 +122,7 @@ TEST(OptionsDialog, LettersRefuseTheCloseAndARightCloseSavesEverything)
 TEST(OptionsDialog, ComparisonDisplaysAndResultSavingDependOnEachOther)
 {
     GuiFixture f;
-    OptionsDialog window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.access, nullptr);
     window.show();
     QCheckBox* result = window.box("ParaResult");
     QCheckBox* compResult = window.box("CompResult");
@@ -146,14 +146,14 @@ TEST(OptionsDialog, ModelOption1KeepsResultSavingSelectable)
 {
     GuiFixture f;
     f.app->setup.option1 = 1;
-    OptionsDialog window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.access, nullptr);
     EXPECT_TRUE(window.box("ParaSkipSave")->isEnabled());
 }
 
 TEST(OptionsDialog, MonitoringBoxesFollowTheirSwitchesAndTheModel)
 {
     GuiFixture f;
-    OptionsDialog window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.access, nullptr);
     window.show();
     // The demo model has both alarm (FC91) and trip (FC90) words.
     EXPECT_TRUE(window.box("MonAlrmDisp")->isEnabled());
@@ -187,7 +187,7 @@ TEST(OptionsDialog, Option2TiesRunStopToMaintenanceMode)
 {
     GuiFixture f;
     f.app->setup.option2 = 1;
-    OptionsDialog window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.access, nullptr);
     EXPECT_FALSE(window.box("MonInvDrive")->isEnabled());
     f.app->store.superMaintenanceMode = true;
     window.refreshForModel();
@@ -197,7 +197,7 @@ TEST(OptionsDialog, Option2TiesRunStopToMaintenanceMode)
 TEST(OptionsDialog, MaintenanceSwitchIsSavedOnlyOutsideMaintenanceMode)
 {
     GuiFixture f("[Options]\r\nMainte=0\r\n");
-    OptionsDialog window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.access, nullptr);
     window.show();
     window.box("SUMode")->click();
     f.app->store.maintenanceMode = true;
@@ -214,7 +214,7 @@ TEST(OptionsDialog, MaintenanceSwitchWritesTheInverterOnlyWhenTheLinkAnswers)
 {
     GuiFixture f;
     // No reply to anything: the link check fails and nothing else is sent.
-    OptionsDialog window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.access, nullptr);
     const int writesAtLoad = int(f.port.writes().size());
     EXPECT_EQ(writesAtLoad, 1) << "only the link check's read of 0000";
     window.box("SUMode")->click();
@@ -227,7 +227,7 @@ TEST(OptionsDialog, FileTypeRegistrationFollowsTheBox)
     GuiFixture f("[Options]\r\nRegistFile=1\r\n");
     QTemporaryDir home;
     FileTypeRegistration registration({home.filePath("data"), {}, home.filePath("config")}, "/opt/tarvel/tarvel");
-    OptionsDialog window(*f.app, *f.link, &registration);
+    OptionsDialog window(*f.app, *f.access, &registration);
     EXPECT_TRUE(QFileInfo::exists(registration.desktopFile())) << "registered when the window is created";
     window.show();
     window.box("FileRegist")->click();
@@ -240,7 +240,7 @@ TEST(OptionsDialog, FileTypeRegistrationFollowsTheBox)
 TEST(OptionsDialog, MastersPageShowsAndBufferTableBoxSignals)
 {
     GuiFixture f;
-    OptionsDialog window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.access, nullptr);
     window.show();
     window.setMastersPageVisible(true);
     ASSERT_EQ(window.pages()->count(), 4);

@@ -3,6 +3,7 @@
 // link and by the table.
 
 #include "GuiFixture.h"
+#include "LinkRig.h"
 
 #include "dialogs/LinkSettingsDialog.h"
 #include "dialogs/OptionsDialog.h"
@@ -44,9 +45,10 @@ struct Program {
         tarvel::test::ensureGuiApplication();
         app = std::make_unique<AppContext>(folder.path(), prompter);
         catalog = Catalog::load(app->catalogFile(), app->codec);
-        link = std::make_unique<CommLink>(port, clock, app->store, prompter);
+        rig = std::make_unique<tarvel::test::LinkRig>(port, clock, *app, prompter);
+        link = &rig->link;
         link->setPortDevices({QStringLiteral("/dev/ttyFAKE0")});
-        window = std::make_unique<MainWindow>(*app, *link, catalog);
+        window = std::make_unique<MainWindow>(*app, rig->jobs, catalog);
         window->setDeviceLister([] { return QStringList(); });
     }
     // The normal start, the start window closed with `step`, then the other windows.
@@ -58,6 +60,7 @@ struct Program {
         EXPECT_TRUE(driver.done());
         if (ok)
             window->createWindows(nullptr);
+        EXPECT_TRUE(rig->waitIdle());
         return ok;
     }
     ParameterTableWindow* table() const { return window->table()->parameterWindow(); }
@@ -73,7 +76,8 @@ struct Program {
     ProgramFolder folder;
     std::unique_ptr<AppContext> app;
     Catalog catalog;
-    std::unique_ptr<CommLink> link;
+    std::unique_ptr<tarvel::test::LinkRig> rig;
+    CommLink* link = nullptr;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -199,6 +203,7 @@ TEST(MainWindow, NewReloadsTheLinkSettingsUnlessTheInverterIsKept)
         ModalDriver driver;
         driver.next([](QWidget* modal) { startWindow(modal)->accept(); });
         p.window->newDocument();
+        ASSERT_TRUE(p.rig->waitIdle());
         EXPECT_EQ(p.link->settings().baudRate, keep ? 1 : 3);
     }
 }
@@ -221,6 +226,7 @@ TEST(MainWindow, InverterCommandsFollowTheLinkAndSelectedTransfersTheTable)
     w.table()->showTable();
     ASSERT_TRUE(QTest::qWaitForWindowActive(p.table()));
     EXPECT_TRUE(w.ParaTableAct());
+    ASSERT_TRUE(p.rig->waitIdle());
     EXPECT_FALSE(w.importSelectedAction->isEnabled()) << "the table's activation checked the link, which is silent";
     EXPECT_GT(p.port.writes().size(), writes);
 
@@ -229,6 +235,7 @@ TEST(MainWindow, InverterCommandsFollowTheLinkAndSelectedTransfersTheTable)
     // The selected import checks the link first; the fake port never answers.
     p.prompter.expect(p.app->store.messages.text(3));
     w.importSelectedAction->trigger();
+    ASSERT_TRUE(p.rig->waitIdle());
     EXPECT_GT(p.port.writes().size(), checked);
 }
 

@@ -3,6 +3,9 @@
 // result window and the table's values.
 
 #include "GuiTestSupport.h"
+#include "CountingPort.h"
+#include "GuiPrompter.h"
+#include "LinkRig.h"
 #include "ScriptedPrompter.h"
 #include "SimProcess.h"
 
@@ -21,10 +24,13 @@
 #include "windows/TransferResultWindow.h"
 
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tarvel;
@@ -34,30 +40,37 @@ using tarvel::test::ModalDriver;
 namespace {
 
 struct SimProgram {
-    SimProgram()
+    // `options`: more of section "Options"; `boxes`: who answers the questions
+    // (by default the scripted prompter).
+    explicit SimProgram(const QString& options = {}, const QString& comms = QStringLiteral("Delay=200\r\n"),
+                        Prompter* boxes = nullptr)
     {
         started = sim.start({"--type", "RVE40", "--cpu", "1.20", "--capacity", "-1K5-2", "--baud", "38400", "--parity",
                              "even", "--set", "0009=250"});
         if (!started)
             return;
         folder = std::make_unique<tarvel::test::ProgramFolder>(
-            "[Default]\r\nInvType=0\r\nInvForm=0\r\nInvCpu=0\r\n[Options]\r\nCheckInv=1\r\nRegistFile=0\r\n"
-            "[Comms]\r\nCommport=0\r\nBaudrate=5\r\nParity=1\r\nPrtocol=1\r\n[Ports]\r\nCOM1="
+            "[Default]\r\nInvType=0\r\nInvForm=0\r\nInvCpu=0\r\n[Options]\r\nCheckInv=1\r\nRegistFile=0\r\n" + options
+            + "[Comms]\r\nCommport=0\r\nBaudrate=5\r\nParity=1\r\nPrtocol=1\r\n" + comms + "[Ports]\r\nCOM1="
             + sim.path + "\r\n");
-        app = std::make_unique<AppContext>(folder->path(), prompter);
+        Prompter& asks = boxes ? *boxes : static_cast<Prompter&>(prompter);
+        app = std::make_unique<AppContext>(folder->path(), asks);
         catalog = Catalog::load(app->catalogFile(), app->codec);
-        link = std::make_unique<CommLink>(port, clock, app->store, prompter);
+        rig = std::make_unique<tarvel::test::LinkRig>(port, clock, *app, asks);
+        link = &rig->link;
         link->setSettings(LoadCommSettings(app->settings));
         link->setPortDevices(MapPortEntries(app->settings, {}));
-        window = std::make_unique<MainWindow>(*app, *link, catalog);
+        window = std::make_unique<MainWindow>(*app, rig->jobs, catalog);
         ModalDriver driver;
         driver.next([](QWidget* modal) { qobject_cast<StartDialog*>(modal)->accept(); });
         started = window->normalStart();
         window->createWindows(nullptr);
+        EXPECT_TRUE(rig->waitIdle());
     }
     ~SimProgram()
     {
         window.reset();
+        rig.reset();
         if (started)
             sim.stop();
     }
@@ -92,7 +105,9 @@ struct SimProgram {
                 result->accept();
             });
         command->trigger();
-        EXPECT_TRUE(driver.done()) << command->text().toStdString();
+        // The command runs on the link thread; its windows come and go meanwhile.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return driver.done() && !rig->jobs.busy(); }, 120000))
+            << command->text().toStdString();
         return text;
     }
 
@@ -105,10 +120,12 @@ struct SimProgram {
     std::unique_ptr<tarvel::test::ProgramFolder> folder;
     tarvel::test::ScriptedPrompter prompter;
     SystemClock clock;
-    SystemSerialPort port{clock};
+    SystemSerialPort device{clock};
+    tarvel::test::CountingPort port{device};
     std::unique_ptr<AppContext> app;
     Catalog catalog;
-    std::unique_ptr<CommLink> link;
+    std::unique_ptr<tarvel::test::LinkRig> rig;
+    CommLink* link = nullptr;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -154,8 +171,77 @@ TEST(TransferMenu, CancelBeforeStartEndsTheCommandWithoutResult)
         progress->cancelButton->click();
     });
     p.window->exportAction->trigger();
-    EXPECT_TRUE(driver.done());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return driver.done() && !p.rig->jobs.busy(); }, 60000));
     EXPECT_FALSE(p.app->flags.ResultPending);
     EXPECT_FALSE(p.app->flags.TransferActive);
     EXPECT_EQ(p.value("0009"), "100") << "nothing was read";
+}
+
+TEST(TransferMenu, OnALineThatStopsAnsweringTheWindowsLiveAndCancelStopsTheBatch)
+{
+    SimProgram p({}, QStringLiteral("Delay=100\r\n"));
+    ASSERT_TRUE(p.started) << p.sim.errors().toStdString();
+    // Ticks of a timer of this thread while the batch runs.
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    int writesAtCancel = -1;
+    QString result;
+    ModalDriver driver;
+    driver.next([&](QWidget* modal) {
+        auto* progress = qobject_cast<TransferProgressDialog*>(modal);
+        ASSERT_NE(progress, nullptr) << tarvel::test::describe(modal).toStdString();
+        progress->startButton->click();
+        // From now on every exchange waits out its time-out.
+        ASSERT_TRUE(p.sim.pause(true));
+        timer.start(10);
+        const int before = p.port.writes();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.port.writes() >= before + 4; }, 30000));
+        EXPECT_TRUE(progress->isVisible());
+        EXPECT_GE(ticks, 4) << "the windows' timers fire while exchanges time out";
+        writesAtCancel = p.port.writes();
+        progress->cancelButton->click();
+    });
+    driver.nextOf<TransferResultWindow>([&](TransferResultWindow* window) {
+        result = window->resultText->toPlainText();
+        window->accept();
+    });
+    p.window->importAction->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.done() && !p.rig->jobs.busy(); }, 60000));
+    EXPECT_LE(p.port.writes() - writesAtCancel, 1) << "at most the exchange in progress after Cancel";
+    EXPECT_TRUE(result.contains("* Cancelled after ")) << result.toStdString();
+    EXPECT_EQ(p.value("0009"), "100") << "a cancelled import leaves the table as it was";
+    p.sim.pause(false);
+}
+
+TEST(TransferMenu, QuestionsOfTheBatchAreAnsweredInMessageBoxes)
+{
+    GuiPrompter boxes;
+    SimProgram p(QStringLiteral("CompDisp=1\r\n"), QStringLiteral("Delay=200\r\n"), &boxes);
+    ASSERT_TRUE(p.started) << p.sim.errors().toStdString();
+    boxes.setParent(p.window.get());
+    p.app->store.state(p.index("0009")).Value = "300"; // the inverter holds 250
+    // Every difference is asked about while the comparison waits on the link thread.
+    QStringList asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked << box->text();
+            box->button(QMessageBox::Ignore)->click();
+        }
+    });
+    QString result;
+    ModalDriver driver;
+    driver.next([&](QWidget* modal) {
+        qobject_cast<TransferProgressDialog*>(modal)->startButton->click();
+        answer.start(5);
+    });
+    driver.nextOf<TransferResultWindow>([&](TransferResultWindow* window) {
+        result = window->resultText->toPlainText();
+        window->accept();
+    });
+    p.window->compareAction->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.done() && !p.rig->jobs.busy(); }, 60000));
+    EXPECT_TRUE(asked.join('|').contains(" ACC")) << asked.join('|').toStdString();
+    EXPECT_TRUE(result.contains("(Acceleration time 1)")) << "Ignore counted the difference: " << result.toStdString();
 }

@@ -57,7 +57,7 @@ protected:
 
     StartWindowResult prepare()
     {
-        return PrepareStartWindow(*ctx, link, *lists, catalog, [] { return kDevices; });
+        return PrepareStartWindow(*ctx, prompter, link, *lists, catalog, [] { return kDevices; });
     }
 
     QStringList configured() const
@@ -228,7 +228,7 @@ TEST_F(DetectionTest, ACancelledSearchProbesNoMoreAndKeepsTheStoredChoice)
 {
     writeSettings("[Default]\r\nInvType=1\r\nInvForm=0\r\nInvCpu=0\r\n");
     std::atomic<bool> cancel{true};
-    const StartWindowResult r = PrepareStartWindow(*ctx, link, *lists, catalog, [] { return kDevices; }, &cancel);
+    const StartWindowResult r = PrepareStartWindow(*ctx, prompter, link, *lists, catalog, [] { return kDevices; }, &cancel);
     EXPECT_TRUE(port.writes().isEmpty());
     EXPECT_FALSE(r.detectionRan);
     EXPECT_FALSE(link.isPortOpen());

@@ -13,6 +13,7 @@
 #include "link/CommLink.h"
 #include "link/SystemSerialPort.h"
 #include "store/TableRowText.h"
+#include "link/LinkAccess.h"
 #include "table/TableEditor.h"
 
 #include <gtest/gtest.h>
@@ -34,10 +35,11 @@ struct SimTable {
         EXPECT_TRUE(test::LoadDemoModel(*ctx));
         wire = std::make_unique<test::DemoLink>(ctx->store, prompter, sim.path, protocol);
         editor = std::make_unique<TableEditor>(*ctx);
-        editor->setLink(&wire->link);
+        access = std::make_unique<DirectLinkAccess>(wire->link);
+        editor->setLinkAccess(access.get());
         editor->ResetTable();
     }
-    ~SimTable() { editor->setLink(nullptr); }
+    ~SimTable() { editor->setLinkAccess(nullptr); }
 
     int index(const char* comNo) const { return ctx->store.FindComNoRow(QLatin1String(comNo)); }
     int row(const char* comNo) const { return editor->RowOfParam(index(comNo)); }
@@ -58,6 +60,7 @@ struct SimTable {
     test::ScriptedPrompter prompter;
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<test::DemoLink> wire;
+    std::unique_ptr<DirectLinkAccess> access;
     std::unique_ptr<TableEditor> editor;
 };
 

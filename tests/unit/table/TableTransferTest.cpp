@@ -4,6 +4,7 @@
 #include "FakeSerialPort.h"
 #include "ManualClock.h"
 #include "link/CommLink.h"
+#include "link/LinkAccess.h"
 
 #include <QHash>
 
@@ -83,14 +84,16 @@ protected:
         link->setSettings(s);
         link->setPortDevices({kDevice});
         port.setResponder([this](const QByteArray& q, const LineSettings&, const QString&) { return inverter.respond(q); });
-        editor->setLink(link.get());
+        access = std::make_unique<DirectLinkAccess>(*link);
+        editor->setLinkAccess(access.get());
     }
-    void TearDown() override { editor->setLink(nullptr); }
+    void TearDown() override { editor->setLinkAccess(nullptr); }
 
     ManualClock clock;
     FakeSerialPort port{clock};
     TableInverter inverter;
     std::unique_ptr<CommLink> link;
+    std::unique_ptr<DirectLinkAccess> access;
 };
 
 TEST_F(TableTransferTest, ImportReadsMarkedAndSelectedRowsAndMarksFailures)
