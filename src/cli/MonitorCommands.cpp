@@ -126,20 +126,20 @@ bool assignChannels(CliContext& ctx, const MonitorCatalog& catalog, MonitorSetup
 {
     for (int c = 0; c < kMonitorChannels; ++c)
         setup.channels[size_t(c)].enabled = false;
-    const QStringList specs = ctx.parser.values(QStringLiteral("channel"));
-    if (specs.isEmpty()) {
+    const QStringList pairs = ctx.parser.values(QStringLiteral("channel"));
+    if (pairs.isEmpty()) {
         ctx.err << "Usage: tarvel-cli " << kUsage << Qt::endl;
         return false;
     }
-    for (const QString& spec : specs) {
-        const qsizetype eq = spec.indexOf(QLatin1Char('='));
+    for (const QString& pair : pairs) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
         bool ok = false;
-        const int n = spec.left(eq).trimmed().toInt(&ok);
+        const int n = pair.left(eq).trimmed().toInt(&ok);
         if (eq < 0 || !ok || n < 1 || n > kMonitorChannels) {
-            ctx.err << "--channel takes N=KEY with N from 1 to 10, not \"" << spec << "\"." << Qt::endl;
+            ctx.err << "--channel takes N=KEY with N from 1 to 10, not \"" << pair << "\"." << Qt::endl;
             return false;
         }
-        const QString key = spec.mid(eq + 1).trimmed();
+        const QString key = pair.mid(eq + 1).trimmed();
         int item = -1;
         for (int i = 0; i < catalog.itemCount() && item < 0; ++i)
             if (catalog.AryMonNo.at(i).compare(key, Qt::CaseInsensitive) == 0)

@@ -34,7 +34,7 @@ struct SimOptions {
     std::optional<quint32> typeCode, cpuNumber, capacityCode, ratingVariant, status;
     QMap<quint16, quint32> presets;
 
-    // Live monitor values: waveform specs ("FD00=sine,5000,2000,10"), a file
+    // Live monitor values: waveform pairs ("FD00=sine,5000,2000,10"), a file
     // of them, and the trip.
     QStringList waves;
     QString waveFile;

@@ -112,15 +112,15 @@ std::optional<Waveform> Waveform::parse(const QString& text, QString* error)
     return w;
 }
 
-bool SimSignals::addSpec(const QString& spec, QString* error)
+bool SimSignals::addWave(const QString& wave, QString* error)
 {
-    const qsizetype eq = spec.indexOf(QLatin1Char('='));
-    const std::optional<quint16> comNo = eq < 0 ? std::nullopt : ParseComNo(spec.left(eq).trimmed().toUpper());
+    const qsizetype eq = wave.indexOf(QLatin1Char('='));
+    const std::optional<quint16> comNo = eq < 0 ? std::nullopt : ParseComNo(wave.left(eq).trimmed().toUpper());
     if (!comNo) {
-        *error = QStringLiteral("\"%1\": a waveform is COMNO=KIND,...").arg(spec);
+        *error = QStringLiteral("\"%1\": a waveform is COMNO=KIND,...").arg(wave);
         return false;
     }
-    const std::optional<Waveform> w = Waveform::parse(spec.mid(eq + 1), error);
+    const std::optional<Waveform> w = Waveform::parse(wave.mid(eq + 1), error);
     if (!w)
         return false;
     m_waves.insert(*comNo, *w);
@@ -141,7 +141,7 @@ bool SimSignals::loadFile(const QString& path, QString* error)
         const QString line = QString::fromUtf8(f.readLine()).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        if (!addSpec(line, error)) {
+        if (!addWave(line, error)) {
             *error = QStringLiteral("%1 line %2: %3").arg(path).arg(lineNo).arg(*error);
             return false;
         }

@@ -37,8 +37,8 @@ struct Waveform {
 class SimSignals {
 public:
     // "FD00=sine,5000,2000,10"
-    bool addSpec(const QString& spec, QString* error);
-    // One spec per line; blank lines and lines starting with "#" are skipped.
+    bool addWave(const QString& wave, QString* error);
+    // One wave per line; blank lines and lines starting with "#" are skipped.
     bool loadFile(const QString& path, QString* error);
     bool isEmpty() const { return m_waves.isEmpty(); }
 

@@ -80,8 +80,8 @@ int main(int argc, char* argv[])
     QString waveError;
     if (!options.waveFile.isEmpty() && !liveValues.loadFile(options.waveFile, &waveError))
         return fail(waveError, 2);
-    for (const QString& spec : options.waves)
-        if (!liveValues.addSpec(spec, &waveError))
+    for (const QString& wave : options.waves)
+        if (!liveValues.addWave(wave, &waveError))
             return fail(waveError + QStringLiteral(" (see --help)"), 2);
     inverter.setSignals(&liveValues);
     inverter.setTripCode(options.tripCode);

@@ -36,7 +36,7 @@ protected:
     TransferResult result;
 };
 
-TEST_F(InverterInfoTest, EveryLineWithItsSpecialNumbers)
+TEST_F(InverterInfoTest, EveryLineWithItsOwnNumbers)
 {
     useLanguage("Head=== Info ==\nHeadTrip=== Trip ==\nType:=FB07\nCapacity:=FB05\ncr1=\nFreq:=FD00\n"
                 "Trip1:=FE10\nTrip2:=FE11\nTrip3:=FE12\nHours:=FE14\nMissing:=FF77\ncr2=\nTorque:=FD08\n");

@@ -29,7 +29,7 @@ const char* kInfo =
     "0=No trip\n"
     "16=OH Overheat\n";
 
-ItemReadSpec spec(int width, qint64 low, double scale, const char* bit = "")
+ItemReadSpec slot(int width, qint64 low, double scale, const char* bit = "")
 {
     ItemReadSpec s;
     s.row = 0;
@@ -73,14 +73,14 @@ TEST(MonitorCatalog, NormaliseTypeNameDropsTheBracketedVariant)
 
 TEST(MonitorValues, DecodesValueAndBitItems)
 {
-    EXPECT_DOUBLE_EQ(DecodeSample(spec(2, 0, 100), "1234", 15), 12.34);
-    EXPECT_DOUBLE_EQ(DecodeSample(spec(2, -32768, 100), "-250", 15), -2.5);
-    EXPECT_DOUBLE_EQ(DecodeSample(spec(2, 0, 1, "12"), "4096", 15), 15) << "bit 12 of 4096";
-    EXPECT_DOUBLE_EQ(DecodeSample(spec(2, 0, 1, "12"), "4095", 15), 0);
-    EXPECT_DOUBLE_EQ(DecodeSample(spec(2, 0, 1, "15"), "-1", 20), 20) << "a signed word's bit 15";
-    EXPECT_DOUBLE_EQ(DecodeSample(spec(2, 0, 1, "16"), "65535", 15), 0) << "a 16-bit word has no bit 16";
-    EXPECT_DOUBLE_EQ(DecodeSample(spec(4, 0, 1, "20"), "1048576", 15), 15) << "32-bit words test all their bits";
-    EXPECT_DOUBLE_EQ(DecodeSample(spec(2, 0, 1, "x"), "65535", 15), 0);
+    EXPECT_DOUBLE_EQ(DecodeSample(slot(2, 0, 100), "1234", 15), 12.34);
+    EXPECT_DOUBLE_EQ(DecodeSample(slot(2, -32768, 100), "-250", 15), -2.5);
+    EXPECT_DOUBLE_EQ(DecodeSample(slot(2, 0, 1, "12"), "4096", 15), 15) << "bit 12 of 4096";
+    EXPECT_DOUBLE_EQ(DecodeSample(slot(2, 0, 1, "12"), "4095", 15), 0);
+    EXPECT_DOUBLE_EQ(DecodeSample(slot(2, 0, 1, "15"), "-1", 20), 20) << "a signed word's bit 15";
+    EXPECT_DOUBLE_EQ(DecodeSample(slot(2, 0, 1, "16"), "65535", 15), 0) << "a 16-bit word has no bit 16";
+    EXPECT_DOUBLE_EQ(DecodeSample(slot(4, 0, 1, "20"), "1048576", 15), 15) << "32-bit words test all their bits";
+    EXPECT_DOUBLE_EQ(DecodeSample(slot(2, 0, 1, "x"), "65535", 15), 0);
 
     EXPECT_EQ(BitDigits16(0), QString(16, QLatin1Char('0')));
     EXPECT_EQ(BitDigits16(4096), "0001000000000000");
@@ -193,7 +193,7 @@ TEST_F(MonitorSetupTest, RecountSetsTheMinimumSweepTime)
     EXPECT_EQ(setup.PointsPerChannel, 416);
 }
 
-TEST_F(MonitorSetupTest, ReadSpecsAndDisplayValues)
+TEST_F(MonitorSetupTest, ReadDescriptionsAndDisplayValues)
 {
     useChannels({"FD03", "FD08", "FD06-1"});
     EXPECT_EQ(setup.slots[0].comNo, "FD03");

@@ -105,10 +105,10 @@ void ReadTripSnapshot(Workspace& ws, CommLink& link, const MonitorCatalog& items
         if (row >= 0) {
             const InfoReading r = readInfo(ws.store, link, row);
             if (key.isBitItem()) {
-                ItemReadSpec spec;
-                spec.width = ws.store.definition(row).isLongValue() ? 4 : 2;
-                spec.bitNumber = key.bitNumber;
-                text = ReadingBitSet(spec, r.text.toLongLong()) ? QStringLiteral("ON") : QStringLiteral("OFF");
+                ItemReadSpec slot;
+                slot.width = ws.store.definition(row).isLongValue() ? 4 : 2;
+                slot.bitNumber = key.bitNumber;
+                text = ReadingBitSet(slot, r.text.toLongLong()) ? QStringLiteral("ON") : QStringLiteral("OFF");
             } else {
                 text = FormatMonitorValue(ws.store.definition(row).Mul, r.value, ws.DecimalComma);
             }

@@ -9,19 +9,19 @@ namespace tarvel {
 
 ItemReadSpec MakeItemReadSpec(const ParameterStore& store, const MonitorItemKey& key)
 {
-    ItemReadSpec spec;
-    spec.comNo = key.comNo;
-    spec.bitNumber = key.bitNumber;
-    spec.row = store.FindComNoRow(key.comNo);
-    if (spec.row >= 0) {
-        const ParameterDefinition& d = store.definition(spec.row);
-        spec.width = d.Byte.trimmed().toInt();
+    ItemReadSpec slot;
+    slot.comNo = key.comNo;
+    slot.bitNumber = key.bitNumber;
+    slot.row = store.FindComNoRow(key.comNo);
+    if (slot.row >= 0) {
+        const ParameterDefinition& d = store.definition(slot.row);
+        slot.width = d.Byte.trimmed().toInt();
         // A "Low" that is no integer counts as 0: the value is read unsigned.
-        spec.lowerLimit = d.Low.trimmed().toLongLong();
-        spec.scale = MulOf(d);
-        spec.mulText = d.Mul;
+        slot.lowerLimit = d.Low.trimmed().toLongLong();
+        slot.scale = MulOf(d);
+        slot.mulText = d.Mul;
     }
-    return spec;
+    return slot;
 }
 
 QString ReadingText(quint32 reply, bool longValue, bool isSigned)
@@ -31,13 +31,13 @@ QString ReadingText(quint32 reply, bool longValue, bool isSigned)
     return isSigned ? QString::number(qint16(reply & 0xFFFF)) : QString::number(reply & 0xFFFF);
 }
 
-ChannelReading ReadChannelText(CommLink& link, const ItemReadSpec& spec)
+ChannelReading ReadChannelText(CommLink& link, const ItemReadSpec& slot)
 {
-    const ExchangeResult r = link.ComTransact(spec.row, QString(), QStringLiteral("R"));
+    const ExchangeResult r = link.ComTransact(slot.row, QString(), QStringLiteral("R"));
     ChannelReading reading;
     reading.error = r.error;
     if (r.ok())
-        reading.text = ReadingText(r.value, spec.isLong(), spec.isSigned());
+        reading.text = ReadingText(r.value, slot.isLong(), slot.isSigned());
     return reading;
 }
 

@@ -44,6 +44,6 @@ struct ChannelReading {
 };
 
 // One "R" exchange for the slot's parameter.
-ChannelReading ReadChannelText(CommLink& link, const ItemReadSpec& spec);
+ChannelReading ReadChannelText(CommLink& link, const ItemReadSpec& slot);
 
 } // namespace tarvel

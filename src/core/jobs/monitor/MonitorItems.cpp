@@ -29,11 +29,11 @@ std::optional<double> readScaled(CommLink& link, const ParameterStore& store, in
 {
     MonitorItemKey key;
     key.comNo = store.definition(row).ComNo;
-    const ItemReadSpec spec = MakeItemReadSpec(store, key);
-    const ChannelReading r = ReadChannelText(link, spec);
+    const ItemReadSpec slot = MakeItemReadSpec(store, key);
+    const ChannelReading r = ReadChannelText(link, slot);
     if (!r.ok())
         return std::nullopt;
-    return r.text.toDouble() / spec.scale;
+    return r.text.toDouble() / slot.scale;
 }
 
 double storedScaled(const ParameterStore& store, int row)

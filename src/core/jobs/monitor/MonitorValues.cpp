@@ -20,22 +20,22 @@ QString BitDigits16(quint32 n)
     return digits;
 }
 
-bool ReadingBitSet(const ItemReadSpec& spec, qint64 reading)
+bool ReadingBitSet(const ItemReadSpec& slot, qint64 reading)
 {
     bool ok = false;
-    const int bit = spec.bitNumber.trimmed().toInt(&ok);
-    const int bits = spec.isLong() ? 32 : 16;
+    const int bit = slot.bitNumber.trimmed().toInt(&ok);
+    const int bits = slot.isLong() ? 32 : 16;
     if (!ok || bit < 0 || bit >= bits)
         return false;
     return (quint64(reading) >> bit) & 1;
 }
 
-double DecodeSample(const ItemReadSpec& spec, const QString& text, int terminalLevel)
+double DecodeSample(const ItemReadSpec& slot, const QString& text, int terminalLevel)
 {
     const qint64 n = text.trimmed().toLongLong();
-    if (spec.isBitItem())
-        return ReadingBitSet(spec, n) ? terminalLevel : 0;
-    return double(n) / spec.scale;
+    if (slot.isBitItem())
+        return ReadingBitSet(slot, n) ? terminalLevel : 0;
+    return double(n) / slot.scale;
 }
 
 namespace {

@@ -15,11 +15,11 @@ QString BitDigits16(quint32 n);
 // Whether bit `bitNumber` (decimal text) is set in a reading of the slot's
 // width. Bits the word does not have, and bit numbers that are no number,
 // are never set; a 32-bit word is tested on all its 32 bits.
-bool ReadingBitSet(const ItemReadSpec& spec, qint64 reading);
+bool ReadingBitSet(const ItemReadSpec& slot, qint64 reading);
 
 // A reading's text to the base value: reading / scale, or for a bit item
 // `terminalLevel` when the bit is set and 0 when not.
-double DecodeSample(const ItemReadSpec& spec, const QString& text, int terminalLevel);
+double DecodeSample(const ItemReadSpec& slot, const QString& text, int terminalLevel);
 
 // The value boxes' text: decimals from the "Mul" text ("10" 1, "100" 2,
 // "1000" 3, anything else 0), rounded half away from zero on the value's
