@@ -38,8 +38,10 @@ int runDetect(CliContext& ctx)
                                                             QStringLiteral("Confirmation"));
     if (usable.isEmpty())
         return ExitFailed;
-    const CommSettings stored = link.settings();
-    const LinkSearchResult found = detector.SearchLink(app.settings, usable, stored.baudRate, stored.parity, stored.protocol);
+    // The stored port as the start window knows it, tried first on the line the options chose.
+    const CommSettings& line = link.settings();
+    const StartLink stored{ReadStartLink(app.settings).port, line.baudRate, line.parity, line.protocol};
+    const LinkSearchResult found = detector.SearchLink(stored, usable);
     if (!found.found()) {
         ctx.err << "No inverter answered on " << usable.join(QStringLiteral(", ")) << "." << Qt::endl;
         return ExitFailed;

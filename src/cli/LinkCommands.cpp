@@ -4,6 +4,7 @@
 #include "interaction/Messenger.h"
 #include "catalog/Catalog.h"
 #include "jobs/InverterIdentity.h"
+#include "store/TableRowText.h"
 #include "store/ValueEncoding.h"
 
 namespace tarvel::cli {
@@ -74,12 +75,16 @@ int runWrite(CliContext& ctx)
         // The table's own input rules: a shown value (or "h" + raw hexadecimal), checked against the limits.
         const ValueInput in = ParseValueInput(value, store, index, ctx.app->DecimalComma);
         if (in.status != ValueInput::Ok) {
-            ctx.err << store.messages.text(in.message()) << Qt::endl;
+            ctx.err << store.messages.text(in.message()) << Qt::endl << "Nothing was written." << Qt::endl;
             return ExitUsage;
         }
         const ClampResult c = ClampToLimits(in.rawText, store, index);
-        if (c.clamped) {
-            ctx.err << store.messages.text(41) << Qt::endl;
+        if (c.clamped || c.notNumber) {
+            // The table would move the value to its limit; here nothing is sent at all.
+            const QStringList row = TableRowTexts(store, index, ctx.app->DecimalComma);
+            ctx.err << value << " is outside the limits of " << store.definition(index).ComNo << " ("
+                    << row.value(4).trimmed() << " to " << row.value(5).trimmed() << "). Nothing was written."
+                    << Qt::endl;
             return ExitUsage;
         }
         value = in.rawText;

@@ -4,6 +4,7 @@
 #include "LinkCommands.h"
 #include "ModelCommands.h"
 #include "MonitorCommands.h"
+#include "NegativeNumbers.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -56,7 +57,7 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral("Tarvel without a display."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do."));
-    parser.addOptions({
+    const QList<QCommandLineOption> options = {
         {QStringLiteral("data-dir"), QStringLiteral("Program folder holding \"dat\" and \"lng\"."), QStringLiteral("dir")},
         {QStringLiteral("type"), QStringLiteral("Inverter type."), QStringLiteral("name")},
         {QStringLiteral("cpu"), QStringLiteral("CPU version."), QStringLiteral("name")},
@@ -81,8 +82,9 @@ int main(int argc, char* argv[])
         {QStringLiteral("out"), QStringLiteral("monitor: the monitor file (.mon), CSV export (.csv) or continuous log."), QStringLiteral("file")},
         {QStringLiteral("alarm"), QStringLiteral("monitor: read the alarm word (takes CH10).")},
         {QStringLiteral("trip"), QStringLiteral("monitor: read the trip code (takes CH10, with --alarm CH9 too).")},
-    });
-    if (!parser.parse(QCoreApplication::arguments())) {
+    };
+    parser.addOptions(options);
+    if (!parser.parse(HideNegativeNumbers(QCoreApplication::arguments(), options))) {
         QTextStream(stderr) << parser.errorText() << '\n' << usage();
         return ExitUsage;
     }
@@ -90,7 +92,7 @@ int main(int argc, char* argv[])
         QTextStream(stdout) << usage() << '\n' << parser.helpText();
         return ExitOk;
     }
-    const QStringList positional = parser.positionalArguments();
+    const QStringList positional = RestoreNegativeNumbers(parser.positionalArguments());
     if (positional.isEmpty() || commands().find(positional.first()) == commands().end()) {
         QTextStream(stderr) << usage();
         return ExitUsage;

@@ -116,7 +116,7 @@ int RunDesktop(const DesktopOptions& options, Prompter* prompter)
     // The desktop entry opens files with this very program.
     FileTypeRegistration registration(FileTypeRegistration::userPaths(), QCoreApplication::applicationFilePath(),
                                       FileTypeRegistration::systemNotifier());
-    window.createWindows(options.tableFactory, &registration);
+    window.createWindows(&registration);
     window.show();
     if (options.startupReport) {
         // Once the first round of events has painted the windows.

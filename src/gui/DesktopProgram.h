@@ -1,7 +1,5 @@
 #pragma once
 
-#include "windows/TableCommands.h"
-
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -16,7 +14,6 @@ struct DesktopOptions {
     QString file;          // a parameter file to start with
     bool demo = false;     // demo data with a virtual inverter on COM1
     QString simulator;     // tarvel-sim for the demo
-    TableFactory tableFactory;
     // Benchmarks: print how long the start took once the windows are shown, then quit.
     bool startupReport = false;
     const QElapsedTimer* sinceMain = nullptr; // started when main() began

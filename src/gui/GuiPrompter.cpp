@@ -1,7 +1,7 @@
 #include "GuiPrompter.h"
 
 #include "app/AppContext.h"
-#include "dialogs/TDownload_M.h"
+#include "dialogs/ModelMismatchWarning.h"
 #include "widgets/DialogPlacement.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ bool GuiPrompter::isExportWarning(const PromptMessage& m) const
 Answer GuiPrompter::ask(const PromptMessage& m)
 {
     if (isExportWarning(m)) {
-        TDownload_M warning(m_app->language, m_app->settings, dialogParent());
+        ModelMismatchWarning warning(m_app->language, m_app->settings, dialogParent());
         return warning.exec() == QDialog::Accepted ? Answer::Ok : Answer::Cancel;
     }
     QMessageBox::Icon icon = QMessageBox::NoIcon;

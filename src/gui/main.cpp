@@ -1,6 +1,4 @@
 #include "DesktopProgram.h"
-#include "table/ParameterTable.h"
-#include "table/TParameter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,7 +18,6 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         return error.startsWith(QLatin1String("Usage")) ? 0 : 2;
     }
-    options.tableFactory = tarvel::gui::CreateParameterTable;
     options.sinceMain = &sinceMain;
     return tarvel::gui::RunDesktop(options);
 }

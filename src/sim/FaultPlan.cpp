@@ -1,5 +1,7 @@
 #include "FaultPlan.h"
 
+#include "SimFrames.h"
+
 #include "protocol/Frames.h"
 
 #include <algorithm>
@@ -140,12 +142,7 @@ FaultOutcome FaultPlan::apply(const QByteArray& reply, const ReplyShape& shape, 
         if (!shape.isModbus || bytes.isEmpty())
             return out;
         const quint8 code = quint8(pick(1, 4));
-        bytes = QByteArray();
-        bytes.append(reply.at(0));
-        bytes.append(char(modbusFunction | 0x80));
-        bytes.append(char(code));
-        bytes.append(2, '\0');
-        resealReply(bytes, true);
+        bytes = modbusExceptionReply(quint8(reply.at(0)), modbusFunction, code);
         out.note = QStringLiteral("exception %1").arg(code);
         break;
     }

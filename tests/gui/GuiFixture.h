@@ -5,7 +5,7 @@
 //
 //   GuiFixture f("[Options]\r\nResult=0\r\n");   // extra settings
 //   f.prompter.expect("out of range");
-//   TRSset dialog(*f.app, *f.link);
+//   LinkSettingsDialog dialog(*f.app, *f.link);
 
 #include "FakeSerialPort.h"
 #include "GuiTestSupport.h"

@@ -4,7 +4,7 @@
 #include "GuiFixture.h"
 
 #include "GuiPrompter.h"
-#include "dialogs/TDownload_M.h"
+#include "dialogs/ModelMismatchWarning.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -24,13 +24,13 @@ TEST(GuiPrompter, ExportWarningShowsItsOwnWindow)
     for (const bool ok : {true, false}) {
         ModalDriver driver;
         driver.next([ok](QWidget* modal) {
-            auto* w = qobject_cast<TDownload_M*>(modal);
+            auto* w = qobject_cast<ModelMismatchWarning*>(modal);
             ASSERT_NE(w, nullptr) << tarvel::test::describe(modal).toStdString();
             EXPECT_EQ(w->width(), 420);
-            EXPECT_EQ(w->findChild<QLabel*>("Memo1")->text(), "Warning:");
-            EXPECT_EQ(w->findChild<QLabel*>("Memo6")->text(), "CANCEL stops the export.");
-            EXPECT_EQ(w->findChild<QPushButton*>("Button2")->text(), "CANCEL");
-            w->findChild<QPushButton*>(ok ? "Button1" : "Button2")->click();
+            EXPECT_EQ(w->findChild<QLabel*>("titleLabel")->text(), "Warning:");
+            EXPECT_EQ(w->findChild<QLabel*>("line6")->text(), "CANCEL stops the export.");
+            EXPECT_EQ(w->findChild<QPushButton*>("cancelButton")->text(), "CANCEL");
+            w->findChild<QPushButton*>(ok ? "okButton" : "cancelButton")->click();
         });
         const Answer a = prompter.ask({"Warning:", "line", MessageIcon::Warning, MessageButtons::OkCancel});
         EXPECT_TRUE(driver.done());

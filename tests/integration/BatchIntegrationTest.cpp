@@ -24,10 +24,22 @@ namespace {
 // Runs the batch at once, as the command line does.
 class DirectUi : public TransferUi {
 public:
-    void showBatchWindow(BatchTransfer& batch) override { outcome = batch.run(); }
+    void showBatchWindow(BatchTransfer& batch) override
+    {
+        running = &batch;
+        outcome = batch.run();
+        running = nullptr;
+    }
     void showResult(const TransferResult& r) override { shown = r.ResultDisp; }
     void resetTable() override { ++resets; }
-    void batchProgress(int percent) override { progress.append(percent); }
+    void batchProgress(int percent) override
+    {
+        progress.append(percent);
+        if (progress.size() == cancelAfter)
+            running->requestCancel();
+    }
+    BatchTransfer* running = nullptr;
+    int cancelAfter = -1; // presses Cancel once this many parameters are done
     BatchOutcome outcome = BatchOutcome::Completed;
     QStringList shown;
     QList<int> progress;
@@ -249,4 +261,31 @@ TEST(BatchIntegration, ExportIsRefusedWhileRunningOrByAnOldCpuVersion)
     EXPECT_EQ(b.prompter.asked().at(0).buttons, MessageButtons::OkCancel);
     b.sim.stop();
     EXPECT_TRUE(fa86Writes(b.sim).isEmpty());
+}
+
+TEST(BatchIntegration, CancelStopsAfterTheExchangeInProgressAndSaysWhere)
+{
+    {
+        Bench b(Protocol::Maker, {"--set", "0009=300"});
+        ASSERT_TRUE(b.started);
+        b.ctx->options.ParaResult = false; // a cancelled batch is reported all the same
+        b.ui.cancelAfter = 12;
+        const QString before = b.value("0009");
+        const TransferCommandResult r = b.run(TransferMode::Import);
+        EXPECT_EQ(r.outcome, TransferOutcome::Cancelled);
+        EXPECT_EQ(b.ui.progress.size(), 12) << "no exchange after the one in progress";
+        const int total = b.ctx->store.TransferLastIndex + 1;
+        EXPECT_EQ(b.ui.shown.last(), QStringLiteral("* Cancelled after 12 of %1 parameters.").arg(total));
+        EXPECT_EQ(b.value("0009"), before) << "a cancelled import leaves the document as it was";
+    }
+    Bench b(Protocol::Maker, {"--trace"});
+    ASSERT_TRUE(b.started);
+    b.ui.cancelAfter = 3;
+    const TransferCommandResult r = b.run(TransferMode::Export);
+    EXPECT_EQ(r.outcome, TransferOutcome::Cancelled);
+    EXPECT_TRUE(b.ui.shown.last().startsWith("* Cancelled after ")) << b.ui.shown.join('|').toStdString();
+    b.sim.stop();
+    const QStringList fa86 = fa86Writes(b.sim);
+    ASSERT_FALSE(fa86.isEmpty());
+    EXPECT_EQ(fa86.last(), "00 00") << "the export is released on the inverter";
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,10 +20,11 @@ struct CliRun {
     QString out, err;
 };
 
-CliRun cli(const QStringList& args)
+CliRun cli(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     test::ensureCoreApplication();
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(test::binDir() + QStringLiteral("/tarvel-cli"), args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
@@ -45,6 +47,26 @@ TEST(Cli, ModelsAndTablesMatchTheExpectedOutput)
     const CliRun table = cli({"table", "--type", "QLM3", "--language", "German"});
     EXPECT_EQ(table.code, 0) << table.err.toStdString();
     EXPECT_EQ(table.out, expected("qlm3-table-german.txt")) << "decimal commas and ';' between fields";
+}
+
+TEST(Cli, NumbersIgnoreTheProcessLocale)
+{
+    // A German locale of our own, built into a scratch folder.
+    QTemporaryDir locales;
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+                    {"-i", "de_DE", "-f", "UTF-8", locales.filePath(QStringLiteral("de_DE.UTF-8"))});
+    if (!localedef.waitForFinished(60000) || !QFileInfo::exists(locales.filePath(QStringLiteral("de_DE.UTF-8"))))
+        GTEST_SKIP() << "localedef cannot build de_DE.UTF-8 here (package locales)";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LOCPATH"), locales.path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    const CliRun english = cli({"table", "--type", "RVE40"}, env);
+    ASSERT_EQ(english.code, 0) << english.err.toStdString();
+    EXPECT_TRUE(english.out.contains(QLatin1String("Meter adjustment,   100.0,     0.0,   200.0,%")))
+        << "the English table keeps its decimal points under a comma locale";
+    const CliRun german = cli({"table", "--type", "QLM3", "--language", "German"}, env);
+    EXPECT_EQ(german.out, expected("qlm3-table-german.txt"));
 }
 
 TEST(Cli, UsageAndDataErrorsExitWith2)
@@ -79,6 +101,13 @@ TEST(Cli, LinkCommandsAgainstTheSimulator)
     EXPECT_EQ(r.out.trimmed(), "255");
     r = cli(QStringList{"write", "0009", "9999"} + model + link);
     EXPECT_EQ(r.code, 2) << "outside the limits: refused";
+    EXPECT_TRUE(r.err.contains("outside the limits of 0009 (0.1 to 3600.0). Nothing was written.")) << r.err.toStdString();
+    const QStringList makerLink = {"--port", sim.path, "--baud", "38400", "--protocol", "maker"};
+    r = cli(QStringList{"write", "--raw", "0480", "-1"} + model + makerLink);
+    EXPECT_EQ(r.code, 0) << "a negative number is a value: " << r.err.toStdString();
+    EXPECT_EQ(r.out.trimmed(), "-1");
+    r = cli(QStringList{"write", "0480", "-25", "--raw"} + model + makerLink);
+    EXPECT_EQ(r.out.trimmed(), "-25") << r.err.toStdString();
     r = cli(QStringList{"write", "0009", "9999", "--raw"} + model + link);
     EXPECT_EQ(r.code, 0) << "--raw sends it unchecked";
     r = cli(QStringList{"write", "0009", "255", "--raw"} + model + link);

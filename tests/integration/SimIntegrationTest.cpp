@@ -96,9 +96,13 @@ TEST(SimIntegration, AnswersTheTransactionInBothProtocols)
                   kTypeCode);
         EXPECT_TRUE(l.last.ok());
 
-        // A number the inverter does not know fails: silence or an exception.
+        // A number the inverter does not know fails: silence in the maker's protocol; in
+        // MODBUS-RTU a five-byte exception, taken as such rather than waited out.
         l.read(QStringLiteral("ABCD"));
-        EXPECT_FALSE(l.last.ok());
+        EXPECT_EQ(l.last.error, protocol == Protocol::Modbus ? FrameError::Exception : FrameError::Timeout)
+            << frameErrorText(l.last.error).toStdString();
+        l.write(QStringLiteral("ABCD"), QStringLiteral("1"));
+        EXPECT_EQ(l.last.error, protocol == Protocol::Modbus ? FrameError::Exception : FrameError::Timeout);
         EXPECT_EQ(l.read(QStringLiteral("FE08")), kCpuNumber);
 
         // The panel: 50.00 Hz commanded, RUN pressed in panel mode.
@@ -287,6 +291,9 @@ TEST_P(SimFaultTest, EveryInjectedFaultFailsItsExchangeAndNoOther)
         if (!l.last.ok()) {
             ++failures;
             EXPECT_EQ(value, 0u);
+            if (QLatin1String(c.kind) == QLatin1String("exception")) {
+                EXPECT_EQ(l.last.error, FrameError::Exception) << "exchange " << i;
+            }
         } else {
             EXPECT_EQ(value, expected) << "exchange " << i << " took a wrong value as good";
         }

@@ -37,21 +37,30 @@ AppContext::AppContext(const QString& programDir, Prompter& p)
     m_settingsFile = settingsPathFor(programDir);
     reloadSettings();
     paths.langDir = programDir + QStringLiteral("/lng");
+    if (!m_settingsReadError.isEmpty()) {
+        prompter().tell(QStringLiteral("Tarvel"),
+                        m_settingsReadError + QStringLiteral("\nTarvel runs on its defaults and leaves the file as it is."));
+        m_settingsFailureTold = true; // saves that are refused later say nothing new
+    }
 }
 
 void AppContext::reloadSettings()
 {
-    settings = IniFile::load(m_settingsFile, SingleByteCodec::windows1252());
+    m_settingsReadError.clear();
+    settings = IniFile::load(m_settingsFile, SingleByteCodec::windows1252(), &m_settingsReadError);
     codec = SingleByteCodec::forName(
         settings.readString(QStringLiteral("Default"), QStringLiteral("CodePage"), QStringLiteral("Windows-1252")));
     // The settings themselves are in the code page they name.
     if (codec.name() != QLatin1String("Windows-1252"))
-        settings = IniFile::load(m_settingsFile, codec);
+        settings = IniFile::load(m_settingsFile, codec, &m_settingsReadError);
     options.load(settings);
 }
 
 WriteResult AppContext::saveSettings()
 {
+    // Writing what we could not read would throw away everything in it.
+    if (!m_settingsReadError.isEmpty())
+        return {false, QStringLiteral("\"%1\" is not written because it could not be read.").arg(m_settingsFile)};
     return settings.saveAs(m_settingsFile);
 }
 
@@ -60,7 +69,7 @@ bool AppContext::storeSettings()
     const WriteResult r = saveSettings();
     if (!r.ok && !m_settingsFailureTold) {
         m_settingsFailureTold = true;
-        prompter().tell(store.messages.caption(),
+        prompter().tell(store.messages.Messages.isEmpty() ? QStringLiteral("Tarvel") : store.messages.caption(),
                         QStringLiteral("The settings could not be saved in \"%1\": %2").arg(m_settingsFile, r.error));
     }
     return r.ok;

@@ -22,6 +22,9 @@ public:
     bool storeSettings();
     // Reads the settings file again, e.g. after another program changed it.
     void reloadSettings();
+    // Why the settings file could not be read; empty when it was read or is
+    // missing. While it is set the file is never written.
+    QString settingsReadError() const { return m_settingsReadError; }
 
     // Takes a language and model: builds the paths and reads the language's decimal comma.
     void applySelection(const ModelSelection& s);
@@ -34,6 +37,7 @@ public:
 
 private:
     QString m_settingsFile;
+    QString m_settingsReadError;
     bool m_settingsFailureTold = false;
 };
 

@@ -18,20 +18,17 @@ int indexOrDefault(int value, int count, int def)
 } // namespace
 
 StartWindowResult PrepareStartWindow(AppContext& ctx, CommLink& link, StartSelection& lists, const Catalog& catalog,
-                                     const DeviceLister& listDevices)
+                                     const DeviceLister& listDevices, const std::atomic<bool>* cancel)
 {
     StartWindowResult r;
     const IniFile& settings = ctx.settings;
-    const QString def = QStringLiteral("Default"), options = QStringLiteral("Options"), comms = QStringLiteral("Comms");
+    const QString def = QStringLiteral("Default"), options = QStringLiteral("Options");
     const int langNo = settings.readInteger(def, QStringLiteral("LangNo"), 0);
     const int invType = settings.readInteger(def, QStringLiteral("InvType"), kNotChosen);
     const int invForm = settings.readInteger(def, QStringLiteral("InvForm"), kNotChosen);
     const int invCpu = settings.readInteger(def, QStringLiteral("InvCpu"), kNotChosen);
     const int checkLang = settings.readInteger(options, QStringLiteral("CheckLang"), kNotChosen);
     const int checkInv = settings.readInteger(options, QStringLiteral("CheckInv"), kNotChosen);
-    const int storedBaud = indexOrDefault(settings.readInteger(comms, QStringLiteral("Baudrate"), 3), 6, 3);
-    const int storedParity = indexOrDefault(settings.readInteger(comms, QStringLiteral("Parity"), 1), 3, 1);
-    const int storedProtocol = indexOrDefault(settings.readInteger(comms, QStringLiteral("Prtocol"), 0), 2, 0);
 
     const QString general = QStringLiteral("General");
     const QString noPortText =
@@ -49,11 +46,20 @@ StartWindowResult PrepareStartWindow(AppContext& ctx, CommLink& link, StartSelec
     r.detectionRan = true;
     link.setPortDevices(MapPortEntries(settings, listDevices ? listDevices() : availableSerialDevices()));
     LinkDetector detector(link, lists, catalog);
+    detector.setCancelFlag(cancel);
     r.usablePorts = detector.ListPorts(ctx.prompter(), noPortText, noPortCaption);
     IdentifiedModel model;
     const LinkSearchResult search = r.usablePorts.isEmpty()
         ? LinkSearchResult{}
-        : detector.SearchLink(settings, r.usablePorts, storedBaud, storedParity, storedProtocol);
+        : detector.SearchLink(ReadStartLink(settings), r.usablePorts);
+    if (search.cancelled) {
+        // The stored choice, and no link settings written: nothing was found.
+        r.detectionRan = false;
+        link.closePort();
+        lists.select(invType == kNotChosen ? 0 : invType, invCpu == kNotChosen ? 0 : invCpu,
+                     invForm == kNotChosen ? 0 : invForm);
+        return r;
+    }
     if (search.found()) {
         r.foundPort = search.portIndex;
         r.baudIndex = search.baudIndex;
@@ -91,11 +97,7 @@ ModelSelection StoreStartSelection(AppContext& ctx, const StartSelection& lists,
     if (result.detectionRan && !result.usablePorts.isEmpty()) {
         const bool found = result.foundPort >= 0 && result.foundPort < result.usablePorts.size();
         const QString port = result.usablePorts.at(found ? result.foundPort : 0);
-        const QString comms = QStringLiteral("Comms");
-        ctx.settings.writeInteger(comms, QStringLiteral("Prtocol"), result.protocol);
-        ctx.settings.writeInteger(comms, QStringLiteral("Commport"), ComPortIndex(port));
-        ctx.settings.writeInteger(comms, QStringLiteral("Baudrate"), result.baudIndex);
-        ctx.settings.writeInteger(comms, QStringLiteral("Parity"), result.parityIndex);
+        WriteStartLink(ctx.settings, {ComPortIndex(port), result.baudIndex, result.parityIndex, result.protocol});
     }
     return s;
 }

@@ -63,6 +63,16 @@ QString BatchTransfer::readValueText(int index, bool* ok)
     return ReplyToValueText(qint32(reply.value), m_ctx.store, index);
 }
 
+bool BatchTransfer::cancelledAt(int index)
+{
+    if (!m_cancelRequested)
+        return false;
+    m_result.ResultDisp << wrk("Cancelled", "* Cancelled after %1 of %2 parameters.")
+                               .arg(index)
+                               .arg(m_ctx.store.TransferLastIndex + 1);
+    return true;
+}
+
 void BatchTransfer::finishSave(bool wanted)
 {
     if (wanted && ResultSavedAutomatically(m_ctx) && m_hooks.saveResult)
@@ -75,6 +85,12 @@ BatchOutcome BatchTransfer::run()
     m_ctx.flags.ResultPending = true;
     const int last = qMin(m_ctx.store.TransferLastIndex, m_ctx.store.count() - 1);
     m_ctx.store.TransferLastIndex = last;
+    m_outcome = runMode();
+    return m_outcome;
+}
+
+BatchOutcome BatchTransfer::runMode()
+{
     switch (m_ctx.flags.mode) {
     case TransferMode::Import: return runImport();
     case TransferMode::Export: return runExport();
@@ -98,6 +114,9 @@ BatchOutcome BatchTransfer::runImport()
     const int last = store.TransferLastIndex;
     QStringList kept(last + 1);
     for (int i = 0; i <= last; ++i) {
+        // A cancelled import leaves the document as it was.
+        if (cancelledAt(i))
+            return BatchOutcome::Cancelled;
         bool ok = false;
         const QString text = readValueText(i, &ok);
         m_ctx.store.definition(i).markTransfer(ok);
@@ -150,6 +169,8 @@ BatchOutcome BatchTransfer::runExport()
     m_result.ResultDisp << wrk("Info1", "* Communication Error Parameters");
     const int last = store.TransferLastIndex;
     for (int i = 0; i <= last; ++i) {
+        if (cancelledAt(i))
+            return BatchOutcome::Cancelled;
         const ParameterDefinition& d = store.definition(i);
         ParameterState& u = store.state(i);
         if (d.Flag == QLatin1String("1") || (!u.ChangeIndex && o.WriteNotChgPara))
@@ -205,6 +226,11 @@ BatchOutcome BatchTransfer::runCompare()
                                    MessageIcon::Warning, MessageButtons::AbortRetryIgnore});
     };
     for (int i = 0; i <= last; ++i) {
+        if (cancelledAt(i)) {
+            m_result.ResultDisp << QString();
+            m_result.ResultDisp << m_result.ResultBuff;
+            return BatchOutcome::Cancelled;
+        }
         bool ok = false;
         const QString text = readValueText(i, &ok);
         const ParameterDefinition& d = store.definition(i);

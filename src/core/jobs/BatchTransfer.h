@@ -3,6 +3,7 @@
 #include "document/Workspace.h"
 #include "jobs/TransferResult.h"
 
+#include <atomic>
 #include <functional>
 
 namespace tarvel {
@@ -17,7 +18,7 @@ struct BatchHooks {
     std::function<void(const TransferResult&)> saveResult; // the result window's "Save" (automatic save)
 };
 
-enum class BatchOutcome { Completed, Aborted };
+enum class BatchOutcome { Completed, Aborted, Cancelled };
 
 // Moves the whole parameter table between the program and the inverter, one
 // parameter after another: import, export or comparison (ctx.flags.mode),
@@ -30,7 +31,12 @@ public:
     BatchOutcome run();
     // The "Cancel" button before the start: the export is called off on the inverter.
     void cancel();
+    // The "Cancel" button while the batch runs, from any thread: the batch stops
+    // after the exchange in progress and says after how many parameters.
+    void requestCancel() { m_cancelRequested = true; }
 
+    // How the last run() ended; Aborted when it never ran.
+    BatchOutcome outcome() const { return m_outcome; }
     int errorCount() const { return m_errors; }
     int differenceCount() const { return m_differences; }
 
@@ -42,6 +48,7 @@ public:
     QString comparisonHeader() const;
 
 private:
+    BatchOutcome runMode();
     BatchOutcome runImport();
     BatchOutcome runExport();
     BatchOutcome runCompare();
@@ -49,6 +56,8 @@ private:
     QString readValueText(int index, bool* ok);
     QString wrk(const char* key, const char* english) const;
     void finishSave(bool wanted);
+    // Whether Cancel was pressed; if so, the result says after how many of the batch's parameters.
+    bool cancelledAt(int index);
 
     Workspace& m_ctx;
     CommLink& m_link;
@@ -56,6 +65,8 @@ private:
     BatchHooks m_hooks;
     int m_errors = 0;
     int m_differences = 0;
+    std::atomic<bool> m_cancelRequested{false};
+    BatchOutcome m_outcome = BatchOutcome::Aborted;
 };
 
 } // namespace tarvel

@@ -3,15 +3,16 @@
 #include "document/Workspace.h"
 #include "catalog/Catalog.h"
 #include "link/PortDiscovery.h"
-#include "settings/IniFile.h"
 
 namespace tarvel {
 
 namespace {
 
-Protocol protocolOf(int protocol)
+LinkSearchResult cancelledSearch()
 {
-    return protocol == 1 ? Protocol::Modbus : Protocol::Maker;
+    LinkSearchResult r;
+    r.cancelled = true;
+    return r;
 }
 
 } // namespace
@@ -58,7 +59,7 @@ ExchangeResult LinkDetector::DetectTransact(const QString& comNo, const QString&
 {
     const bool headerless = ProbeHeaderless;
     ProbeHeaderless = false;
-    return m_link.DetectTransact(comNo, valueText, command, protocolOf(protocol), headerless);
+    return m_link.DetectTransact(comNo, valueText, command, ProtocolForIndex(protocol), headerless);
 }
 
 bool LinkDetector::probe(const QString& portName, int baud, int parity, int protocol)
@@ -73,25 +74,29 @@ bool LinkDetector::probe(const QString& portName, int baud, int parity, int prot
     return false;
 }
 
-LinkSearchResult LinkDetector::SearchLink(const IniFile& settings, const QStringList& usablePorts, int storedBaud,
-                                          int storedParity, int storedProtocol)
+LinkSearchResult LinkDetector::SearchLink(const StartLink& stored, const QStringList& usablePorts)
 {
-    const int commport = settings.readInteger(QStringLiteral("Comms"), QStringLiteral("Commport"), 256);
-    if (commport >= 0 && commport < 256) {
-        const QString stored = ComPortName(commport);
-        const int index = int(usablePorts.indexOf(stored));
+    if (stored.port != kNoStoredPort) {
+        const QString storedPort = ComPortName(stored.port);
+        const int index = int(usablePorts.indexOf(storedPort));
         if (index >= 0) {
-            if (probe(stored, storedBaud, storedParity, storedProtocol))
-                return {index, storedBaud, storedParity, storedProtocol};
-            for (const ScanCandidate& c : ScanTable())
-                if (probe(stored, c.baudIndex, c.parityIndex, c.protocol))
+            if (probe(storedPort, stored.baudIndex, stored.parityIndex, stored.protocol))
+                return {index, stored.baudIndex, stored.parityIndex, stored.protocol};
+            for (const ScanCandidate& c : ScanTable()) {
+                if (cancelRequested())
+                    return cancelledSearch();
+                if (probe(storedPort, c.baudIndex, c.parityIndex, c.protocol))
                     return {index, c.baudIndex, c.parityIndex, c.protocol};
+            }
         }
     }
     for (int index = 0; index < usablePorts.size(); ++index)
-        for (const ScanCandidate& c : ScanTable())
+        for (const ScanCandidate& c : ScanTable()) {
+            if (cancelRequested())
+                return cancelledSearch();
             if (probe(usablePorts.at(index), c.baudIndex, c.parityIndex, c.protocol))
                 return {index, c.baudIndex, c.parityIndex, c.protocol};
+        }
     return {};
 }
 

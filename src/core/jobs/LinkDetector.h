@@ -5,13 +5,13 @@
 
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <functional>
 
 namespace tarvel {
 
 class Workspace;
 class Catalog;
-class IniFile;
 class Prompter;
 
 constexpr int kNotFound = 99;
@@ -30,10 +30,12 @@ struct LinkSearchResult {
     int baudIndex = kNotFound;
     int parityIndex = kNotFound;
     int protocol = kNotFound;
+    bool cancelled = false;  // the search was called off before anything answered
     bool found() const
     {
-        return portIndex >= 0 && portIndex < 8 && baudIndex >= 0 && baudIndex < 6 && parityIndex >= 0
-            && parityIndex < 3 && protocol >= 0 && protocol < 2;
+        return portIndex >= 0 && portIndex < 8 && DescribeCommKey(CommField::BaudRate).setting.allows(baudIndex)
+            && DescribeCommKey(CommField::Parity).setting.allows(parityIndex)
+            && DescribeCommKey(CommField::Protocol).setting.allows(protocol);
     }
 };
 
@@ -61,8 +63,7 @@ public:
 
     // The stored port on its stored settings first, then the scan table on the
     // stored port, then the scan table on every usable port.
-    LinkSearchResult SearchLink(const IniFile& settings, const QStringList& usablePorts, int storedBaud,
-                                int storedParity, int storedProtocol);
+    LinkSearchResult SearchLink(const StartLink& stored, const QStringList& usablePorts);
 
     // Type, CPU version and capacity of the inverter on the found link, speaking `protocol`.
     IdentifiedModel IdentifyConnectedModel(int protocol);
@@ -74,6 +75,10 @@ public:
 
     bool ProbeHeaderless = false;
 
+    // A flag another thread may set to call the search off between two probes.
+    void setCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+    bool cancelRequested() const { return m_cancel && *m_cancel; }
+
 private:
     bool probe(const QString& portName, int baud, int parity, int protocol);
     quint16 read(const QString& comNo, bool* error = nullptr);
@@ -82,6 +87,7 @@ private:
     StartSelection& m_lists;
     const Catalog& m_catalog;
     int m_protocol = 0;
+    const std::atomic<bool>* m_cancel = nullptr;
 };
 
 // The serial devices of the machine, in a stable order.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/ModelSelection.h"
+#include "link/CommSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -68,9 +69,10 @@ struct StartWindowResult {
     bool detectionRan = false;   // the serial ports were searched
     QStringList usablePorts;     // "COM1".."COM7" entries that could be opened
     int foundPort = 99;          // index into usablePorts; 99 when nothing answered
-    int baudIndex = 3;
-    int parityIndex = 1;
-    int protocol = 0;
+    // Nothing found: the start window's own link defaults.
+    int baudIndex = StartWindowDefault(CommField::BaudRate);
+    int parityIndex = StartWindowDefault(CommField::Parity);
+    int protocol = StartWindowDefault(CommField::Protocol);
 };
 
 } // namespace tarvel

@@ -109,9 +109,13 @@ TransferCommandResult RunTransferCommand(Workspace& ctx, CommLink& link, const C
         if (flags.ExportStarted && cpuOk && int(fe08) < cpuNumber)
             messenger.show(91);
     }
-    r.outcome = flags.TransferActive && flags.ResultPending ? TransferOutcome::Done : TransferOutcome::Aborted;
+    const bool cancelled = batch.outcome() == BatchOutcome::Cancelled;
+    r.outcome = cancelled                                        ? TransferOutcome::Cancelled
+        : flags.TransferActive && flags.ResultPending ? TransferOutcome::Done
+                                                      : TransferOutcome::Aborted;
     if (flags.ResultPending) {
-        const bool wanted = mode == TransferMode::Compare ? ctx.options.CompResult : ctx.options.ParaResult;
+        // A cancelled batch always says how far it got: part of an export may be on the inverter.
+        const bool wanted = cancelled || (mode == TransferMode::Compare ? ctx.options.CompResult : ctx.options.ParaResult);
         if (flags.TransferActive && wanted)
             ui.showResult(r.result);
         if (mode != TransferMode::Compare)

@@ -31,7 +31,8 @@ enum class TransferOutcome {
     NoLink,    // message 3: nothing happened
     Refused,   // a preparation step stopped the command
     Done,      // the batch ran to its end
-    Aborted,   // the batch was aborted or cancelled
+    Aborted,   // the batch was aborted, or cancelled before it started
+    Cancelled, // Cancel stopped the running batch; the result says after how many parameters
 };
 
 struct TransferCommandResult {

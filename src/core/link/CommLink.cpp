@@ -11,16 +11,27 @@ namespace tarvel {
 
 namespace {
 
-// Failures after which the reply of the failed request has ended on the line.
-bool replyEnded(FrameError error)
+// Whether bytes of the failed request's own reply came in, so that the line is
+// quiet once no more follow: a reply that ended (bad CRC, an exception) or one
+// cut short by the time-out. A reply that answers another request may be a late
+// one of an earlier request, with ours still on its way.
+bool replyCame(const QByteArray& bytes, FrameError error)
 {
-    return error == FrameError::Checksum || error == FrameError::Exception;
+    switch (error) {
+    case FrameError::Checksum:
+    case FrameError::Exception:
+        return true;
+    case FrameError::Timeout:
+        return !bytes.isEmpty();
+    default:
+        return false;
+    }
 }
 
 } // namespace
 
 CommLink::CommLink(SerialPort& port, Clock& clock, const ParameterStore& store, Prompter& prompter, QObject* parent)
-    : QObject(parent), m_port(port), m_clock(clock), m_store(store), m_prompter(prompter), m_indicator(clock)
+    : QObject(parent), m_port(port), m_clock(clock), m_store(store), m_prompter(prompter), m_indicator(clock, this)
 {
 }
 
@@ -118,17 +129,10 @@ ExchangeResult CommLink::transactRequest(const FrameRequest& request)
     if (!frame.isValid())
         return fail(frame.error);
     const bool modbus = frame.protocol == Protocol::Modbus;
-    const RawReply raw = exchange(frame, m_settings.timeoutMs, modbus ? m_settings.FrameGap() : 0);
-    if (raw.error != FrameError::None) {
-        if (raw.traffic)
-            armDrain(m_settings.timeoutMs, false);
-        return fail(raw.error);
-    }
-    const ReplyResult result = ParseReply(raw.bytes, frame);
-    if (!result.ok()) {
-        armDrain(m_settings.timeoutMs, replyEnded(result.error));
+    const ReplyResult result =
+        takeReply(frame, exchange(frame, m_settings.timeoutMs, modbus ? m_settings.FrameGap() : 0), m_settings.timeoutMs);
+    if (!result.ok())
         return fail(result.error);
-    }
     return {result.value, FrameError::None};
 }
 
@@ -144,18 +148,18 @@ ExchangeResult CommLink::identExchange(const Frame& frame, int timeoutMs, int fr
 {
     if (!frame.isValid())
         return {0, frame.error};
-    const RawReply raw = exchange(frame, timeoutMs, frameGapMs, settle);
-    if (raw.error != FrameError::None) {
-        if (raw.traffic)
-            armDrain(timeoutMs, false);
-        return {0, raw.error};
-    }
-    const ReplyResult result = ParseReply(raw.bytes, frame);
-    if (!result.ok()) {
-        armDrain(timeoutMs, replyEnded(result.error));
+    const ReplyResult result = takeReply(frame, exchange(frame, timeoutMs, frameGapMs, settle), timeoutMs);
+    if (!result.ok())
         return {0, result.error};
-    }
     return {quint16(result.value), FrameError::None};
+}
+
+ReplyResult CommLink::takeReply(const Frame& frame, const RawReply& raw, int timeoutMs)
+{
+    const ReplyResult result = raw.error == FrameError::None ? ParseReply(raw.bytes, frame) : ReplyResult{raw.error, 0};
+    if (!result.ok() && raw.traffic)
+        armDrain(timeoutMs, replyCame(raw.bytes, result.error));
+    return result;
 }
 
 ExchangeResult CommLink::ComTransactByNumber(const QString& comNo, const QString& valueText, bool modbus,
@@ -186,7 +190,7 @@ std::optional<DisplayData> CommLink::DisplayRead()
     }
     if (error != FrameError::None) {
         if (raw.traffic)
-            armDrain(timeout, replyEnded(error));
+            armDrain(timeout, replyCame(raw.bytes, error));
         (void)fail(error);
         return std::nullopt;
     }
@@ -201,12 +205,7 @@ bool CommLink::OpenDetectPort(const QString& device, int baudIndex, int parityIn
     m_detectBaudIndex = baudIndex;
     if (device.isEmpty() || !m_port.open(device))
         return false;
-    LineSettings line;
-    line.baudRate = BaudRateForIndex(baudIndex);
-    line.dataBits = 8;
-    line.stopBits = 1;
-    line.parity = parityIndex == 0 ? Parity::None : parityIndex == 2 ? Parity::Odd : Parity::Even;
-    return m_port.configure(line);
+    return m_port.configure(LineSettingsFor(baudIndex, parityIndex));
 }
 
 ExchangeResult CommLink::DetectTransact(const QString& comNo, const QString& valueText,
@@ -246,26 +245,36 @@ CommLink::RawReply CommLink::exchange(const Frame& frame, int timeoutMs, int fra
 
     // The wait goes on while no more than timeoutMs have passed.
     const qint64 deadline = m_clock.nowMs() + timeoutMs;
-    const qint64 queued = m_port.waitForBytes(frame.replyLength, deadline);
-    if (queued >= frame.replyLength) {
+    const int firstWait = FirstReplyWait(frame);
+    if (m_port.waitForBytes(firstWait, deadline) >= firstWait) {
         raw.bytes = m_port.read(kFrameBufferSize);
-        // MODBUS-RTU needs its silence between frames, even after a bad reply.
-        if (frameGapMs > 0)
-            m_clock.sleepMs(frameGapMs);
+        if (IsModbusExceptionReply(raw.bytes, frame)) {
+            raw.error = FrameError::Exception;
+        } else if (raw.bytes.size() < frame.replyLength) {
+            const qint64 missing = frame.replyLength - raw.bytes.size();
+            if (m_port.waitForBytes(missing, deadline) >= missing)
+                raw.bytes += m_port.read(kFrameBufferSize - raw.bytes.size());
+            else
+                raw.error = FrameError::Timeout;
+        }
     } else {
         raw.error = FrameError::Timeout;
     }
+    // MODBUS-RTU needs its silence between frames after every reply that
+    // ended, a bad one or an exception too.
+    if (raw.error != FrameError::Timeout && frameGapMs > 0)
+        m_clock.sleepMs(frameGapMs);
     // The reply is in (or not); a refused RTS drop changes nothing about it.
     (void)m_port.setRts(false);
     return raw;
 }
 
-void CommLink::armDrain(int timeoutMs, bool replyEnded)
+void CommLink::armDrain(int timeoutMs, bool replyCame)
 {
     m_drainPending = true;
     m_drainUntilMs = m_clock.nowMs() + timeoutMs;
     m_drainLimitMs = m_drainUntilMs + timeoutMs;
-    m_drainReplyEnded = replyEnded;
+    m_drainReplyCame = replyCame;
 }
 
 void CommLink::settleLine()
@@ -274,7 +283,7 @@ void CommLink::settleLine()
         return;
     m_drainPending = false;
     // Once bytes have come, the late reply is over when the line stays quiet a little.
-    bool sawBytes = m_drainReplyEnded;
+    bool sawBytes = m_drainReplyCame;
     const int quietMs = kQuietMs + m_settings.FrameGap();
     for (;;) {
         const qint64 queued = m_port.bytesAvailable();

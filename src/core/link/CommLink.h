@@ -108,15 +108,20 @@ Q_SIGNALS:
 
 private:
     struct RawReply {
-        FrameError error = FrameError::None; // PortClosed, WriteFailed or Timeout
+        FrameError error = FrameError::None; // PortClosed, WriteFailed, Timeout or Exception
         QByteArray bytes;                    // everything read (at most 32 bytes)
         bool traffic = false;                // a request went out
     };
+    // Sends the request and takes its reply: as soon as a MODBUS-RTU exception
+    // is complete, otherwise once frame.replyLength bytes are in, or nothing
+    // after the time-out.
     RawReply exchange(const Frame& frame, int timeoutMs, int frameGapMs, bool settle = true);
+    // The reply checked against its request; a failure arms the drain.
+    ReplyResult takeReply(const Frame& frame, const RawReply& raw, int timeoutMs);
     void settleLine();
-    // After a failure that put traffic on the line. `replyEnded`: the reply of the
-    // failed request is in already, so the line is quiet once no more bytes come.
-    void armDrain(int timeoutMs, bool replyEnded);
+    // After a failure that put traffic on the line. `replyCame`: bytes of the
+    // failed request's reply are in already, so the line is quiet once no more come.
+    void armDrain(int timeoutMs, bool replyCame);
     ExchangeResult fail(FrameError error);
     ExchangeResult identExchange(const Frame& frame, int timeoutMs, int frameGapMs, bool settle = true);
 
@@ -134,7 +139,7 @@ private:
     bool m_drainPending = false;
     qint64 m_drainUntilMs = 0;
     qint64 m_drainLimitMs = 0;
-    bool m_drainReplyEnded = false;
+    bool m_drainReplyCame = false;
 };
 
 } // namespace tarvel

@@ -8,25 +8,36 @@ namespace tarvel {
 
 namespace {
 
-const QString kComms = QStringLiteral("Comms");
 const QString kPorts = QStringLiteral("Ports");
 
-int indexOrDefault(int value, int count, int def)
+constexpr bool inFieldOrder()
 {
-    return value >= 0 && value < count ? value : def;
+    for (size_t i = 0; i < kCommKeys.size(); ++i) {
+        const CommKeyDescriptor& d = kCommKeys[i];
+        if (int(d.field) != int(i) || (d.member.flag == nullptr) == (d.member.number == nullptr)
+            || d.member.isFlag() != (d.setting.kind == SettingKind::Flag))
+            return false;
+    }
+    return true;
 }
+static_assert(inFieldOrder(), "one descriptor per key, in the order of CommField, each with its member");
 
 } // namespace
 
+CommSettings::CommSettings()
+{
+    for (const CommKeyDescriptor& d : kCommKeys)
+        d.member.set(*this, d.setting.defaultValue);
+}
+
+Protocol CommSettings::linkProtocol() const
+{
+    return ProtocolForIndex(protocol);
+}
+
 LineSettings CommSettings::lineSettings() const
 {
-    LineSettings line;
-    line.baudRate = BaudRateForIndex(baudRate);
-    line.dataBits = dataBits == 0 ? 7 : 8;
-    line.parity = parity == 0 ? Parity::None : parity == 2 ? Parity::Odd : Parity::Even;
-    // One and a half stop bits travel as 3, the way QSerialPort numbers them.
-    line.stopBits = stopBits == 1 ? 3 : stopBits == 2 ? 2 : 1;
-    return line;
+    return LineSettingsFor(baudRate, parity, stopBits, dataBits);
 }
 
 int CommSettings::FrameGap() const
@@ -55,42 +66,69 @@ void CommSettings::setBroadcast(bool on)
 
 CommSettings LoadCommSettings(const IniFile& ini)
 {
-    const CommSettings def;
     CommSettings s;
-    s.protocol = indexOrDefault(ini.readInteger(kComms, QStringLiteral("Prtocol"), def.protocol), 2, def.protocol);
-    s.port = indexOrDefault(ini.readInteger(kComms, QStringLiteral("Commport"), def.port), kPortEntryCount, def.port);
-    s.baudRate = indexOrDefault(ini.readInteger(kComms, QStringLiteral("Baudrate"), def.baudRate), kBaudRateCount,
-                                def.baudRate);
-    s.parity = indexOrDefault(ini.readInteger(kComms, QStringLiteral("Parity"), def.parity), 3, def.parity);
-    s.stopBits = indexOrDefault(ini.readInteger(kComms, QStringLiteral("Stopbits"), def.stopBits), 3, def.stopBits);
-    s.dataBits = indexOrDefault(ini.readInteger(kComms, QStringLiteral("Bytesize"), def.dataBits), 2, def.dataBits);
-    s.inverterNumber = qBound(0, ini.readInteger(kComms, QStringLiteral("ID"), def.inverterNumber), kMaxInverterNumber);
-    s.appendNo = ini.readBool(kComms, QStringLiteral("AppendNo"), def.appendNo);
-    s.broadcast = ini.readBool(kComms, QStringLiteral("Douhou"), def.broadcast);
+    for (const CommKeyDescriptor& d : kCommKeys)
+        d.member.set(s, ReadSetting(ini, d.setting));
     if (s.appendNo && s.broadcast)
         s.broadcast = false; // the dialog never stores both; a file that does gets the numbered link
-    s.timeoutMs = qBound(kMinComTimeout, ini.readInteger(kComms, QStringLiteral("Delay"), def.timeoutMs), kMaxComTimeout);
     return s;
 }
 
 void SaveCommSettings(IniFile& ini, const CommSettings& s)
 {
-    ini.writeInteger(kComms, QStringLiteral("Prtocol"), s.protocol);
-    ini.writeInteger(kComms, QStringLiteral("Commport"), s.port);
-    ini.writeInteger(kComms, QStringLiteral("Baudrate"), s.baudRate);
-    ini.writeInteger(kComms, QStringLiteral("Parity"), s.parity);
-    ini.writeInteger(kComms, QStringLiteral("Stopbits"), s.stopBits);
-    ini.writeInteger(kComms, QStringLiteral("Bytesize"), s.dataBits);
-    ini.writeInteger(kComms, QStringLiteral("ID"), s.inverterNumber);
-    ini.writeBool(kComms, QStringLiteral("AppendNo"), s.appendNo);
-    ini.writeBool(kComms, QStringLiteral("Douhou"), s.broadcast);
-    ini.writeInteger(kComms, QStringLiteral("Delay"), s.timeoutMs);
+    for (const CommKeyDescriptor& d : kCommKeys)
+        WriteSetting(ini, d.setting, d.member.get(s));
+}
+
+namespace {
+
+int readStart(const IniFile& ini, CommField field)
+{
+    const CommKeyDescriptor& d = DescribeCommKey(field);
+    return ReadSetting(ini, d.setting, *d.startWindowDefault);
+}
+
+} // namespace
+
+StartLink ReadStartLink(const IniFile& ini)
+{
+    return {readStart(ini, CommField::Port), readStart(ini, CommField::BaudRate), readStart(ini, CommField::Parity),
+            readStart(ini, CommField::Protocol)};
+}
+
+void WriteStartLink(IniFile& ini, const StartLink& link)
+{
+    const auto write = [&ini](CommField field, int value) { WriteSetting(ini, DescribeCommKey(field).setting, value); };
+    write(CommField::Protocol, link.protocol);
+    write(CommField::Port, link.port);
+    write(CommField::BaudRate, link.baudIndex);
+    write(CommField::Parity, link.parityIndex);
+}
+
+Protocol ProtocolForIndex(int index)
+{
+    return index == 1 ? Protocol::Modbus : Protocol::Maker;
 }
 
 int BaudRateForIndex(int index)
 {
-    static const int rates[kBaudRateCount] = {1200, 2400, 4800, 9600, 19200, 38400};
-    return index >= 0 && index < kBaudRateCount ? rates[index] : 38400;
+    return index >= 0 && index < kBaudRateCount ? kBaudRates[size_t(index)] : kBaudRates.back();
+}
+
+Parity ParityForIndex(int index)
+{
+    return index == 0 ? Parity::None : index == 2 ? Parity::Odd : Parity::Even;
+}
+
+LineSettings LineSettingsFor(int baudIndex, int parityIndex, int stopBitsIndex, int dataBitsIndex)
+{
+    LineSettings line;
+    line.baudRate = BaudRateForIndex(baudIndex);
+    line.dataBits = dataBitsIndex == 0 ? 7 : 8;
+    line.parity = ParityForIndex(parityIndex);
+    // One and a half stop bits travel as 3, the way QSerialPort numbers them.
+    line.stopBits = stopBitsIndex == 1 ? 3 : stopBitsIndex == 2 ? 2 : 1;
+    return line;
 }
 
 int FrameGapForBaudIndex(int index)

@@ -8,6 +8,8 @@ namespace tarvel {
 
 LinkIndicator::LinkIndicator(Clock& clock, QObject* parent) : QObject(parent), m_clock(clock)
 {
+    // A child, so that the timer follows the indicator onto the link thread.
+    m_eventTimer.setParent(this);
     m_eventTimer.setSingleShot(true);
     m_eventTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_eventTimer, &QTimer::timeout, this, [this] { onTimer(); });

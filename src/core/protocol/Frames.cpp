@@ -1,5 +1,6 @@
 #include "protocol/Frames.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace tarvel {
@@ -327,6 +328,22 @@ Frame BuildDisplayReadFrame(Protocol protocol, const Addressing& addressing)
                                         : BuildDisplayReadMakerFrame(addressing);
 }
 
+int FirstReplyWait(const Frame& request)
+{
+    return request.protocol == Protocol::Modbus ? std::min(kModbusExceptionLength, request.replyLength)
+                                                : request.replyLength;
+}
+
+bool IsModbusExceptionReply(QByteArrayView reply, const Frame& request)
+{
+    if (!request.isValid() || request.protocol != Protocol::Modbus || reply.size() < kModbusExceptionLength)
+        return false;
+    const quint8 asked = request.read ? kModbusRead : kModbusWrite;
+    const QByteArrayView r = reply.first(kModbusExceptionLength);
+    return at(r, 1) == (asked | kModbusExceptionFlag) && (request.broadcast || at(r, 0) == request.station)
+        && crcMatches(r);
+}
+
 ReplyResult ParseMakerReply(QByteArrayView reply, const Frame& request)
 {
     const int n = request.replyLength;
@@ -352,6 +369,8 @@ ReplyResult ParseMakerReply(QByteArrayView reply, const Frame& request)
 
 ReplyResult ParseModbusReply(QByteArrayView reply, const Frame& request)
 {
+    if (IsModbusExceptionReply(reply, request))
+        return {FrameError::Exception, 0};
     const int n = request.replyLength;
     if (!request.isValid() || n < 7 || reply.size() < n)
         return {FrameError::Timeout, 0};
@@ -388,6 +407,10 @@ ReplyResult ParseReply(QByteArrayView reply, const Frame& request)
 DisplayReply ParseDisplayReply(QByteArrayView reply, const Frame& request)
 {
     DisplayReply result;
+    if (request.display && IsModbusExceptionReply(reply, request)) {
+        result.error = FrameError::Exception;
+        return result;
+    }
     const int n = request.replyLength;
     if (!request.isValid() || !request.display || reply.size() < n) {
         result.error = FrameError::Timeout;

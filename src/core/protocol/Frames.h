@@ -22,6 +22,8 @@ constexpr quint8 kModbusBroadcast = 0x00;
 constexpr quint8 kDefaultStation = 0xFB;      // 762 & 0xFF, the station of an unnumbered link
 constexpr quint8 kModbusRead = 0x03;
 constexpr quint8 kModbusWrite = 0x06;
+constexpr quint8 kModbusExceptionFlag = 0x80;  // set in the function byte of an exception reply
+constexpr int kModbusExceptionLength = 5;      // station, function | 0x80, exception code, CRC
 constexpr int kFrameBufferSize = 32;          // at most this many reply bytes are taken
 constexpr int kIdentReplyLength = 7;
 constexpr int kDisplayDataBytes = 8;
@@ -129,10 +131,21 @@ Frame BuildDisplayReadMakerFrame(const Addressing& addressing);
 Frame BuildDisplayReadModbusFrame(const Addressing& addressing);
 Frame BuildDisplayReadFrame(Protocol protocol, const Addressing& addressing);
 
+// How many bytes the first wait for a reply takes. A MODBUS-RTU exception
+// reply is complete at five bytes, so a MODBUS-RTU reply is first looked at
+// there; waiting straight for a full reply would wait out the time-out.
+int FirstReplyWait(const Frame& request);
+// Whether the first five bytes of `reply` are a MODBUS-RTU exception answering
+// `request`: its station (any on a broadcast), its function with the exception
+// flag, and a right CRC over the first three bytes. Never tolerant of a wrong
+// CRC, not even for "FC10": only a sound exception may cut a wait short.
+bool IsModbusExceptionReply(QByteArrayView reply, const Frame& request);
+
 // Checks the first request.replyLength bytes of `reply` (more are ignored): the
 // checksum or CRC, that the reply answers the request (command letter in either
 // case and communication number; MODBUS-RTU station, function, byte count of a
-// read, echoed register of a write), and takes the value.
+// read, echoed register of a write), and takes the value. A MODBUS-RTU
+// exception reply is recognised from its five bytes alone.
 ReplyResult ParseMakerReply(QByteArrayView reply, const Frame& request);
 ReplyResult ParseModbusReply(QByteArrayView reply, const Frame& request);
 ReplyResult ParseReply(QByteArrayView reply, const Frame& request);

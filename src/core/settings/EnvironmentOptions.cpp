@@ -2,125 +2,175 @@
 
 #include "settings/IniFile.h"
 
-#include <cmath>
+#include <array>
 
 namespace tarvel {
 
 namespace {
-const QString kOptions = QStringLiteral("Options");
+
+using F = OptionField;
+using O = EnvironmentOptions;
+
+constexpr const char* kSection = "Options";
+
+constexpr OptionDescriptor flag(F field, const char* name, const char* key, bool def, const char* captionKey,
+                                const char* caption, bool O::*member)
+{
+    return {field, name, {kSection, key, SettingKind::Flag, def ? 1 : 0, 0, 1}, captionKey, caption, {member, nullptr}};
+}
+
+constexpr OptionDescriptor number(F field, const char* name, const char* key, int def, int minimum, int maximum,
+                                  int step, const char* captionKey, const char* caption, int O::*member,
+                                  int scale = 1)
+{
+    return {field, name, {kSection, key, SettingKind::Number, def, minimum, maximum, step, scale}, captionKey, caption,
+            {nullptr, member}};
+}
+
+constexpr OptionDescriptor colour(F field, const char* name, const char* key, int def, const char* captionKey,
+                                  const char* caption, int O::*member)
+{
+    return {field, name, {kSection, key, SettingKind::Colour, def}, captionKey, caption, {nullptr, member}};
+}
+
+constexpr OptionDescriptor writtenOnly(OptionDescriptor d)
+{
+    d.readBack = false;
+    return d;
+}
+
+constexpr OptionDescriptor keptInMaintenance(OptionDescriptor d)
+{
+    d.keptInMaintenance = true;
+    return d;
+}
+
+// In the order of the record, which is the order the keys are written in. The
+// captions of the "Master's" page are not translated.
+constexpr std::array<OptionDescriptor, kOptionFieldCount> kDescriptors = {{
+    flag(F::StartLang, "StartLang", "CheckLang", true, "Check11", "Display last selected Language", &O::StartLang),
+    flag(F::StartInv, "StartInv", "CheckInv", true, "Check12", "Display last selected Inverter", &O::StartInv),
+    flag(F::PrinterChk, "PrinterChk", "CheckPrt", false, "Check13", "Check Printer Connection", &O::PrinterChk),
+    writtenOnly(flag(F::TypCapChk, "TypCapChk", "CheckInvTyp", true, "Check14", "Check Inverter Type-Form",
+                     &O::TypCapChk)),
+    flag(F::EEPWriteEnable, "EEPWriteEnable", "Eeprom", true, "Check21", "Export to EEPROM", &O::EEPWriteEnable),
+    flag(F::WriteNotChgPara, "WriteNotChgPara", "ChgPara1", false, "Check22", "Export 'Change' Parameters only",
+         &O::WriteNotChgPara),
+    flag(F::ParaErrDisp, "ParaErrDisp", "ComDisp", true, "Check23", "Display Communication Error", &O::ParaErrDisp),
+    flag(F::ParaResult, "ParaResult", "Result", true, "Check24", "Display Communication Result", &O::ParaResult),
+    flag(F::CompMsgDisp, "CompMsgDisp", "CompDisp", false, "Check25", "Display Comparison Message", &O::CompMsgDisp),
+    flag(F::CompResult, "CompResult", "ResultC", true, "Check26", "Display Comparison Result", &O::CompResult),
+    keptInMaintenance(flag(F::SUMode, "SUMode", "Mainte", false, "Check27", "Use Maintenance Mode", &O::SUMode)),
+
+    flag(F::SaveNotChgPara, "SaveNotChgPara", "ChgPara2", false, "Check31", "Save 'Change' Parameters only",
+         &O::SaveNotChgPara),
+    flag(F::ParaSkipSave, "ParaSkipSave", "SkipFile", true, "Check32", "Save Comm./Comp. Result", &O::ParaSkipSave),
+    flag(F::FileRegist, "FileRegist", "RegistFile", true, "Check33", "Regist file-type", &O::FileRegist),
+    flag(F::ParaEnt, "ParaEnt", "Entkey", true, "Check41", "Move to Cell on Enter Key", &O::ParaEnt),
+    number(F::UndoMaxSet, "UndoMaxSet", "UndoMax", 10, 0, 100, 1, "Label41", "Times of Undo Max.", &O::UndoMaxSet),
+
+    number(F::LedDispTime, "LedDispTime", "PanelTime1", 260, 0, 1000, 5, "Label51", "LED Display Timer",
+           &O::LedDispTime),
+    colour(F::MonCB, "MonCB", "MonBack", 0xFFFFFF, "Label61", "Back Color", &O::MonCB),
+    number(F::TBValSet, "TBValSet", "MonVal", 15, 0, 100, 1, "Label7", "Terminal Signal Level", &O::TBValSet),
+    flag(F::FreeUnitMon, "FreeUnitMon", "MonMode2", false, "Check8", "Use Free Unit", &O::FreeUnitMon),
+    // Typed and shown as value / 100: 0.01 to 200.00.
+    number(F::ValMulti, "ValMulti", "MonMode2Multi", 100, 1, 20000, 10, nullptr, "free-unit multiplier",
+           &O::ValMulti, 100),
+    flag(F::CntMon, "CntMon", "MonMode3", false, "Check9", "Continuous Monitoring", &O::CntMon),
+    number(F::CntMonTime, "CntMonTime", "MonMode3T", 120, 30, 1440, 10, "Label91", "Record Time", &O::CntMonTime),
+    number(F::CntMonSmp, "CntMonSmp", "MonMode3Smp", 10, 10, 300, 5, "Label92", "Sampling Time", &O::CntMonSmp),
+    flag(F::MonInvDrive, "MonInvDrive", "MonMode4", false, "CheckA", "Inverter RUN/STOP contorl", &O::MonInvDrive),
+    flag(F::MonAlrmDisp, "MonAlrmDisp", "MonMode5", true, "CheckB", "Display Alarm", &O::MonAlrmDisp),
+    flag(F::MonTripDisp, "MonTripDisp", "MonMode6", true, "CheckC", "Display Trip", &O::MonTripDisp),
+    flag(F::MonTripDataDisp, "MonTripDataDisp", "MonMode7", true, "CheckD", "Display Datas at Trip",
+         &O::MonTripDataDisp),
+    flag(F::MonKeep, "MonKeep", "MonKeep", false, "CheckE", "Keep Monitor Setup", &O::MonKeep),
+
+    flag(F::MainteClear, "MainteClear", nullptr, false, nullptr, "Maintenance mode release at \"New\".",
+         &O::MainteClear),
+    flag(F::DispBuffer, "DispBuffer", nullptr, false, nullptr, "Display the Buffer Table.", &O::DispBuffer),
+    colour(F::PCellC, "PCellC", "MCC", 0xFFFFFF, nullptr, "Setting Value Color.", &O::PCellC),
+    colour(F::PBackC, "PBackC", "MBC", 0xE0FFFF, nullptr, "Except Setting Value Color.", &O::PBackC),
+    number(F::ComSpMarg, "ComSpMarg", "MMG", 50, 0, 100, 1, nullptr, "Communication Speed Margins (ms).",
+           &O::ComSpMarg),
+    number(F::ComChkTimes, "ComChkTimes", nullptr, 5, 1, 100, 1, nullptr, "Communication Check Times.",
+           &O::ComChkTimes),
+    colour(F::WaitMsgC, "WaitMsgC", "MWC", 0x808080, nullptr, "\"Waiting for Trigger\" Color.", &O::WaitMsgC),
+    colour(F::CTimeC, "CTimeC", "MTC", 0x808080, nullptr, "Time Value Color on Chart.", &O::CTimeC),
+    colour(F::CErrC, "CErrC", "MEC", 0x808080, nullptr, "Error Counter Color on Chart.", &O::CErrC),
+}};
+
+constexpr bool inFieldOrder()
+{
+    for (size_t i = 0; i < kDescriptors.size(); ++i) {
+        const OptionDescriptor& d = kDescriptors[i];
+        if (int(d.field) != int(i) || (d.member.flag == nullptr) == (d.member.number == nullptr)
+            || d.member.isFlag() != (d.setting.kind == SettingKind::Flag))
+            return false;
+    }
+    return true;
+}
+static_assert(inFieldOrder(), "one descriptor per field, in the order of OptionField, each with its member");
+
 } // namespace
 
-void EnvironmentOptions::load(const IniFile& s)
+std::span<const OptionDescriptor> OptionDescriptors()
 {
-    const auto flag = [&](const char* key, bool def) { return s.readBool(kOptions, QLatin1String(key), def); };
-    const auto number = [&](const char* key, int def) { return s.readInteger(kOptions, QLatin1String(key), def); };
-    const auto bounded = [&](const char* key, int def, int lo, int hi) { return qBound(lo, number(key, def), hi); };
-    StartLang = flag("CheckLang", true);
-    StartInv = flag("CheckInv", true);
-    PrinterChk = flag("CheckPrt", false);
-    TypCapChk = true;
-    EEPWriteEnable = flag("Eeprom", true);
-    WriteNotChgPara = flag("ChgPara1", false);
-    ParaErrDisp = flag("ComDisp", true);
-    ParaResult = flag("Result", true);
-    CompMsgDisp = flag("CompDisp", false);
-    CompResult = flag("ResultC", true);
-    SUMode = flag("Mainte", false);
-    SaveNotChgPara = flag("ChgPara2", false);
-    ParaSkipSave = flag("SkipFile", true);
-    FileRegist = flag("RegistFile", true);
-    ParaEnt = flag("Entkey", true);
+    return kDescriptors;
+}
+
+const OptionDescriptor& DescribeOption(OptionField field)
+{
+    return kDescriptors[size_t(field)];
+}
+
+const OptionDescriptor* FindOption(QStringView name)
+{
+    for (const OptionDescriptor& d : kDescriptors)
+        if (name == QLatin1String(d.name))
+            return &d;
+    return nullptr;
+}
+
+OptionRange OptionRangeOf(OptionField field)
+{
+    return DescribeOption(field).setting.entryRange();
+}
+
+EnvironmentOptions::EnvironmentOptions()
+{
+    for (const OptionDescriptor& d : kDescriptors)
+        setValue(d.field, d.setting.defaultValue);
+}
+
+int EnvironmentOptions::value(OptionField field) const
+{
+    return DescribeOption(field).member.get(*this);
+}
+
+void EnvironmentOptions::setValue(OptionField field, int value)
+{
+    DescribeOption(field).member.set(*this, value);
+}
+
+void EnvironmentOptions::load(const IniFile& settings)
+{
     // A hand-edited settings file must not put a field outside what its entry allows.
-    UndoMaxSet = bounded("UndoMax", 10, 0, 100);
-    LedDispTime = bounded("PanelTime1", 260, 0, 1000);
-    MonCB = number("MonBack", 0xFFFFFF);
-    TBValSet = bounded("MonVal", 15, 0, 100);
-    FreeUnitMon = flag("MonMode2", false);
-    ValMulti = bounded("MonMode2Multi", 100, 1, 20000);
-    CntMon = flag("MonMode3", false);
-    CntMonTime = bounded("MonMode3T", 120, 30, 1440);
-    CntMonSmp = bounded("MonMode3Smp", 10, 10, 300);
-    MonInvDrive = flag("MonMode4", false);
-    MonAlrmDisp = flag("MonMode5", true);
-    MonTripDisp = flag("MonMode6", true);
-    MonTripDataDisp = flag("MonMode7", true);
-    MonKeep = flag("MonKeep", false);
-    PCellC = number("MCC", 0xFFFFFF);
-    PBackC = number("MBC", 0xE0FFFF);
-    ComSpMarg = bounded("MMG", 50, 0, 100);
-    WaitMsgC = number("MWC", 0x808080);
-    CTimeC = number("MTC", 0x808080);
-    CErrC = number("MEC", 0x808080);
+    for (const OptionDescriptor& d : kDescriptors) {
+        if (!d.setting.isStored())
+            continue;
+        setValue(d.field, d.readBack ? ReadSetting(settings, d.setting) : d.setting.defaultValue);
+    }
 }
 
-void EnvironmentOptions::save(IniFile& s, bool maintenanceOn) const
+void EnvironmentOptions::save(IniFile& settings, bool maintenanceOn) const
 {
-    const auto flag = [&](const char* key, bool v) { s.writeBool(kOptions, QLatin1String(key), v); };
-    const auto number = [&](const char* key, int v) { s.writeInteger(kOptions, QLatin1String(key), v); };
-    flag("CheckLang", StartLang);
-    flag("CheckInv", StartInv);
-    flag("CheckPrt", PrinterChk);
-    flag("CheckInvTyp", TypCapChk);
-    flag("Eeprom", EEPWriteEnable);
-    flag("ChgPara1", WriteNotChgPara);
-    flag("ComDisp", ParaErrDisp);
-    flag("Result", ParaResult);
-    flag("CompDisp", CompMsgDisp);
-    flag("ResultC", CompResult);
-    if (!maintenanceOn)
-        flag("Mainte", SUMode);
-    flag("ChgPara2", SaveNotChgPara);
-    flag("SkipFile", ParaSkipSave);
-    flag("RegistFile", FileRegist);
-    flag("Entkey", ParaEnt);
-    number("UndoMax", UndoMaxSet);
-    number("PanelTime1", LedDispTime);
-    number("MonBack", MonCB);
-    number("MonVal", TBValSet);
-    flag("MonMode2", FreeUnitMon);
-    number("MonMode2Multi", ValMulti);
-    flag("MonMode3", CntMon);
-    number("MonMode3T", CntMonTime);
-    number("MonMode3Smp", CntMonSmp);
-    flag("MonMode4", MonInvDrive);
-    flag("MonMode5", MonAlrmDisp);
-    flag("MonMode6", MonTripDisp);
-    flag("MonMode7", MonTripDataDisp);
-    flag("MonKeep", MonKeep);
-    number("MCC", PCellC);
-    number("MBC", PBackC);
-    number("MMG", ComSpMarg);
-    number("MWC", WaitMsgC);
-    number("MTC", CTimeC);
-    number("MEC", CErrC);
-}
-
-EntryResult ValidateOptionEntry(const QString& text, const OptionRange& range)
-{
-    EntryResult r;
-    bool ok = false;
-    const double typed = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(typed)) {
-        r.check = EntryCheck::NotNumber;
-        r.shownText = text;
-        return r;
+    for (const OptionDescriptor& d : kDescriptors) {
+        if (d.keptInMaintenance && maintenanceOn)
+            continue;
+        WriteSetting(settings, d.setting, value(d.field));
     }
-    const double scaled = typed * range.scale;
-    const double tested = range.scale == 1 ? scaled : std::round(scaled);
-    if (tested < range.minimum) {
-        r.check = EntryCheck::BelowMinimum;
-        r.value = range.minimum;
-        r.shownText = QLatin1String(range.lowText);
-    } else if (tested > range.maximum) {
-        r.check = EntryCheck::AboveMaximum;
-        r.value = range.maximum;
-        r.shownText = QLatin1String(range.highText);
-    } else {
-        // Rounded for the test but truncated for the field, 0.005 would store 0: keep it in range.
-        r.value = qBound(range.minimum, int(std::trunc(scaled)), range.maximum);
-        r.shownText = text;
-    }
-    return r;
 }
 
 } // namespace tarvel

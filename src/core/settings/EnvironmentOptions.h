@@ -1,82 +1,107 @@
 #pragma once
 
+#include "settings/NumericEntry.h"
+#include "settings/SettingKey.h"
+
 #include <QString>
+#include <QStringView>
+#include <span>
 
 namespace tarvel {
 
 class IniFile;
 
+// The fields of the record, in the order of the record and of the settings file.
+enum class OptionField {
+    StartLang, StartInv, PrinterChk, TypCapChk, EEPWriteEnable, WriteNotChgPara, ParaErrDisp, ParaResult,
+    CompMsgDisp, CompResult, SUMode,
+    SaveNotChgPara, ParaSkipSave, FileRegist, ParaEnt, UndoMaxSet,
+    LedDispTime, MonCB, TBValSet, FreeUnitMon, ValMulti, CntMon, CntMonTime, CntMonSmp, MonInvDrive, MonAlrmDisp,
+    MonTripDisp, MonTripDataDisp, MonKeep,
+    MainteClear, DispBuffer, PCellC, PBackC, ComSpMarg, ComChkTimes, WaitMsgC, CTimeC, CErrC,
+};
+inline constexpr int kOptionFieldCount = int(OptionField::CErrC) + 1;
+
 // The user's preferences, stored in section "Options" of the settings file.
-// Other parts read them at the moment they need them.
+// Other parts read them at the moment they need them. Keys, defaults and
+// ranges are those of OptionDescriptors(); a new record holds the defaults.
 struct EnvironmentOptions {
+    EnvironmentOptions();
+
     // Startup/Comm.
-    bool StartLang = true;        // "CheckLang"
-    bool StartInv = true;         // "CheckInv"
-    bool PrinterChk = false;      // "CheckPrt"
-    bool TypCapChk = true;        // "CheckInvTyp": always on
-    bool EEPWriteEnable = true;   // "Eeprom"
-    bool WriteNotChgPara = false; // "ChgPara1"
-    bool ParaErrDisp = true;      // "ComDisp"
-    bool ParaResult = true;       // "Result"
-    bool CompMsgDisp = false;     // "CompDisp"
-    bool CompResult = true;       // "ResultC"
-    bool SUMode = false;          // "Mainte"
+    bool StartLang{};
+    bool StartInv{};
+    bool PrinterChk{};
+    bool TypCapChk{}; // always on
+    bool EEPWriteEnable{};
+    bool WriteNotChgPara{};
+    bool ParaErrDisp{};
+    bool ParaResult{};
+    bool CompMsgDisp{};
+    bool CompResult{};
+    bool SUMode{};
     // File/Parameter.
-    bool SaveNotChgPara = false;  // "ChgPara2"
-    bool ParaSkipSave = true;     // "SkipFile"
-    bool FileRegist = true;       // "RegistFile"
-    bool ParaEnt = true;          // "Entkey"
-    int UndoMaxSet = 10;          // "UndoMax", 0..100
+    bool SaveNotChgPara{};
+    bool ParaSkipSave{};
+    bool FileRegist{};
+    bool ParaEnt{};
+    int UndoMaxSet{};
     // Key Pad/Monitoring.
-    int LedDispTime = 260;        // "PanelTime1", 0..1000
-    int MonCB = 0xFFFFFF;         // "MonBack"
-    int TBValSet = 15;            // "MonVal", 0..100
-    bool FreeUnitMon = false;     // "MonMode2"
-    int ValMulti = 100;           // "MonMode2Multi", 1..20000 (shown / 100)
-    bool CntMon = false;          // "MonMode3"
-    int CntMonTime = 120;         // "MonMode3T", 30..1440
-    int CntMonSmp = 10;           // "MonMode3Smp", 10..300
-    bool MonInvDrive = false;     // "MonMode4"
-    bool MonAlrmDisp = true;      // "MonMode5"
-    bool MonTripDisp = true;      // "MonMode6"
-    bool MonTripDataDisp = true;  // "MonMode7"
-    bool MonKeep = false;         // "MonKeep"
+    int LedDispTime{};
+    int MonCB{};
+    int TBValSet{};
+    bool FreeUnitMon{};
+    int ValMulti{}; // shown / 100
+    bool CntMon{};
+    int CntMonTime{};
+    int CntMonSmp{};
+    bool MonInvDrive{};
+    bool MonAlrmDisp{};
+    bool MonTripDisp{};
+    bool MonTripDataDisp{};
+    bool MonKeep{};
     // Master's (not all stored).
-    bool MainteClear = false;
-    bool DispBuffer = false;
-    int PCellC = 0xFFFFFF;        // "MCC"
-    int PBackC = 0xE0FFFF;        // "MBC"
-    int ComSpMarg = 50;           // "MMG", 0..100
-    int ComChkTimes = 5;          // not stored, 1..100
-    int WaitMsgC = 0x808080;      // "MWC"
-    int CTimeC = 0x808080;        // "MTC"
-    int CErrC = 0x808080;         // "MEC"
+    bool MainteClear{};
+    bool DispBuffer{};
+    int PCellC{};
+    int PBackC{};
+    int ComSpMarg{};
+    int ComChkTimes{};
+    int WaitMsgC{};
+    int CTimeC{};
+    int CErrC{};
 
     // Command letter of a write: "W" to EEPROM, else "P".
     QString writeCommand() const { return EEPWriteEnable ? QStringLiteral("W") : QStringLiteral("P"); }
 
+    // Fields not stored keep their values.
     void load(const IniFile& settings);
     // `maintenanceOn`: "Mainte" is left as it is while maintenance mode runs.
     void save(IniFile& settings, bool maintenanceOn) const;
+
+    // Any field by its descriptor: flags as 0 or 1.
+    int value(OptionField field) const;
+    void setValue(OptionField field, int value);
 };
 
-// A numeric entry of the options window: its range and the texts shown at the bounds.
-struct OptionRange {
-    int minimum, maximum;
-    const char* lowText;
-    const char* highText;
-    int scale = 1; // the multiplier entry is typed as value / 100
+// One field of the record: its setting in section "Options" and the caption
+// the options window shows for it.
+struct OptionDescriptor {
+    OptionField field;
+    const char* name;       // the field's own name, "UndoMaxSet"
+    SettingKey setting;     // no key: kept in memory only
+    const char* captionKey; // key of the caption in section "Options" of the language file; nullptr: not translated
+    const char* caption;    // the English caption
+    SettingMember<EnvironmentOptions> member;
+    bool readBack = true;           // false: written, never read ("CheckInvTyp" is always on)
+    bool keptInMaintenance = false; // not written while maintenance mode runs ("Mainte")
 };
 
-enum class EntryCheck { Ok, NotNumber, BelowMinimum, AboveMaximum };
-struct EntryResult {
-    EntryCheck check = EntryCheck::Ok;
-    int value = 0;         // what the field takes
-    QString shownText;     // what the entry shows afterwards
-    int message() const { return check == EntryCheck::NotNumber ? 67 : check == EntryCheck::Ok ? -1 : 41; }
-};
-// The one validation of a numeric entry: message 67 for no number, 41 with the
-// bound for a value out of range, else the value truncated.
-EntryResult ValidateOptionEntry(const QString& text, const OptionRange& range);
+std::span<const OptionDescriptor> OptionDescriptors();
+const OptionDescriptor& DescribeOption(OptionField field);
+// By the field's name; nullptr when no field has it.
+const OptionDescriptor* FindOption(QStringView name);
+// The range of a numeric field's entry, with the texts shown at its bounds.
+OptionRange OptionRangeOf(OptionField field);
 
 } // namespace tarvel

@@ -30,6 +30,7 @@ IniFile IniFile::fromText(const QString& text, const SingleByteCodec& codec)
 
 void IniFile::parse(const QStringList& lines)
 {
+    invalidateIndex();
     m_lines.clear();
     m_sections.clear();
     m_lines.reserve(lines.size());
@@ -54,28 +55,39 @@ void IniFile::parse(const QStringList& lines)
     }
 }
 
+const IniFile::Index& IniFile::index() const
+{
+    if (m_index)
+        return *m_index;
+    Index& x = m_index.emplace();
+    x.keyLines.resize(m_sections.size());
+    x.sections.reserve(qsizetype(m_sections.size()));
+    // The first of a name wins.
+    const auto keepFirst = [](QHash<QString, int>& hash, const QString& name, int at) {
+        const QString folded = name.toCaseFolded();
+        if (!hash.contains(folded))
+            hash.insert(folded, at);
+    };
+    for (size_t i = 0; i < m_sections.size(); ++i)
+        keepFirst(x.sections, m_sections[i].name, int(i));
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& l = m_lines[i];
+        if (l.isKey && l.sectionIndex >= 0)
+            keepFirst(x.keyLines[size_t(l.sectionIndex)], l.key, int(i));
+    }
+    return x;
+}
+
 int IniFile::findSection(const QString& section) const
 {
-    const QString s = section.trimmed();
-    for (size_t i = 0; i < m_sections.size(); ++i)
-        if (m_sections[i].name.compare(s, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    return index().sections.value(section.trimmed().toCaseFolded(), -1);
 }
 
 int IniFile::findKeyLine(int sectionIndex, const QString& key) const
 {
     if (sectionIndex < 0)
         return -1;
-    const QString k = key.trimmed();
-    for (size_t i = size_t(m_sections[sectionIndex].headerLine) + 1; i < m_lines.size(); ++i) {
-        const Line& l = m_lines[i];
-        if (l.sectionIndex != sectionIndex)
-            break;
-        if (l.isKey && l.key.compare(k, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    return -1;
+    return index().keyLines[size_t(sectionIndex)].value(key.trimmed().toCaseFolded(), -1);
 }
 
 QString IniFile::valueOf(const QString& raw)
@@ -110,14 +122,11 @@ QStringList IniFile::keys(const QString& section) const
     const int s = findSection(section);
     if (s < 0)
         return out;
+    const QHash<QString, int>& first = index().keyLines[size_t(s)];
     for (size_t i = size_t(m_sections[s].headerLine) + 1; i < m_lines.size() && m_lines[i].sectionIndex == s; ++i) {
         const Line& l = m_lines[i];
-        if (!l.isKey || l.key.isEmpty())
-            continue;
-        bool dup = false;
-        for (const QString& k : out)
-            if (k.compare(l.key, Qt::CaseInsensitive) == 0) { dup = true; break; }
-        if (!dup)
+        // A repeated key (in any case) is listed where it first appears only.
+        if (l.isKey && !l.key.isEmpty() && first.value(l.key.toCaseFolded(), -1) == int(i))
             out.append(l.key);
     }
     return out;
@@ -186,6 +195,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
             blank.sectionIndex = m_lines.back().sectionIndex;
             m_lines.push_back(blank);
         }
+        invalidateIndex();
         m_sections.push_back({section.trimmed(), int(m_lines.size())});
         s = int(m_sections.size()) - 1;
         Line header;
@@ -196,9 +206,11 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     }
     const int existing = findKeyLine(s, k);
     if (existing >= 0) {
+        // The key and its place stay; the index needs no change.
         m_lines[existing].raw = text;
         return;
     }
+    invalidateIndex();
     // After the section's last non-blank line.
     size_t insertAt = size_t(m_sections[s].headerLine) + 1;
     for (size_t i = insertAt; i < m_lines.size() && m_lines[i].sectionIndex == s; ++i)
@@ -225,6 +237,7 @@ void IniFile::removeKey(const QString& section, const QString& key)
     const int line = findKeyLine(findSection(section), key);
     if (line < 0)
         return;
+    invalidateIndex();
     m_lines.erase(m_lines.begin() + line);
     for (Section& sec : m_sections)
         if (sec.headerLine > line)

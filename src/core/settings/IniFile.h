@@ -3,8 +3,10 @@
 #include "text/SingleByteCodec.h"
 #include "text/TextFile.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace tarvel {
@@ -61,7 +63,17 @@ private:
         int headerLine = -1;
     };
 
+    // Lookups in constant time: the first section of each name, and per section
+    // the first line of each key, by case-folded name. Built on first use and
+    // dropped by every change of the lines.
+    struct Index {
+        QHash<QString, int> sections;
+        std::vector<QHash<QString, int>> keyLines;
+    };
+
     void parse(const QStringList& lines);
+    const Index& index() const;
+    void invalidateIndex() { m_index.reset(); }
     int findSection(const QString& section) const;
     int findKeyLine(int sectionIndex, const QString& key) const;
     static QString valueOf(const QString& raw);
@@ -70,6 +82,7 @@ private:
     SingleByteCodec m_codec = SingleByteCodec::windows1252();
     std::vector<Line> m_lines;
     std::vector<Section> m_sections;
+    mutable std::optional<Index> m_index;
 };
 
 } // namespace tarvel

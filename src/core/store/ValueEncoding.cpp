@@ -2,8 +2,8 @@
 
 #include "interaction/Messenger.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace tarvel {
 
@@ -36,18 +36,23 @@ bool IsSignedParam(const ParameterState& value)
 QString FormatParamValue(const ParameterStore& store, int index, double shown, bool decimalComma)
 {
     const QString& tmul = store.definition(index).TMul;
-    const char* format = "%8.0f";
+    int decimals = 0;
     if (tmul == QLatin1String("#.#") || tmul == QLatin1String("#.x"))
-        format = "%8.1f";
+        decimals = 1;
     else if (tmul == QLatin1String("#.##") || tmul == QLatin1String("#.xx") || tmul == QLatin1String("#.#x"))
-        format = "%8.2f";
+        decimals = 2;
     else if (tmul == QLatin1String("#.###") || tmul == QLatin1String("#.xxx") || tmul == QLatin1String("#.#xx")
              || tmul == QLatin1String("#.##x"))
-        format = "%8.3f";
-    // The C library's rounding (exact binary halves go to even), which Qt's own formatter does not share.
+        decimals = 3;
+    // printf's "%8.Nf" with the C library's rounding (exact binary halves go to
+    // even), which Qt's own formatter does not share, and never the process's
+    // locale: only the language decides the decimal separator.
     char buffer[352];
-    std::snprintf(buffer, sizeof buffer, format, shown);
-    QString text = QString::fromLatin1(buffer);
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, shown, std::chars_format::fixed, decimals);
+    QString text = r.ec == std::errc() ? QString::fromLatin1(buffer, r.ptr - buffer) : QStringLiteral("0");
+    if (text.size() < 8)
+        text.prepend(QString(8 - text.size(), QLatin1Char(' ')));
     if (decimalComma) {
         const qsizetype dot = text.indexOf(QLatin1Char('.'));
         if (dot >= 0)

@@ -1,9 +1,13 @@
 #include "text/TextFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,16 +53,48 @@ TextContent readTextFile(const QString& path, const SingleByteCodec& codec, qint
 TextReadResult readTextLines(const QString& path, const SingleByteCodec& codec, qint64 maxBytes, bool whole)
 {
     TextReadResult r;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("Cannot open \"%1\": %2").arg(path, f.errorString());
+    const auto fail = [&](const QString& why) {
+        r.error = QStringLiteral("Cannot open \"%1\": %2").arg(path, why);
+        return r;
+    };
+    // Without O_NONBLOCK a FIFO would hold the open until a writer comes.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(QStringLiteral("not a regular file"));
+    }
+    if (st.st_size > maxBytes) {
+        ::close(fd);
+        r.error = QStringLiteral("\"%1\" is too large (%2 bytes).").arg(path).arg(qint64(st.st_size));
         return r;
     }
-    if (f.size() > maxBytes) {
-        r.error = QStringLiteral("\"%1\" is too large (%2 bytes).").arg(path).arg(f.size());
-        return r;
+    QByteArray bytes;
+    bytes.resize(qsizetype(st.st_size));
+    qsizetype got = 0;
+    // The file may grow while it is read; what lies beyond the limit is refused.
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > maxBytes)
+                break;
+            bytes.resize(std::min<qsizetype>(maxBytes + 1, bytes.size() + 65536));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return fail(QString::fromLocal8Bit(std::strerror(e)));
+        }
+        if (n == 0)
+            break;
+        got += n;
     }
-    const QByteArray bytes = f.read(maxBytes + 1);
+    ::close(fd);
+    bytes.truncate(got);
     if (bytes.size() > maxBytes) {
         r.error = QStringLiteral("\"%1\" is too large.").arg(path);
         return r;
@@ -67,6 +103,31 @@ TextReadResult readTextLines(const QString& path, const SingleByteCodec& codec, 
     r.ok = true;
     return r;
 }
+
+namespace {
+
+const char kTempMark[] = ".tarvel-tmp-";
+
+// Temporary files of earlier saves of `target` whose writer is gone (a kill or
+// a crash mid-save). A live writer holds a lock on its file, so it is spared.
+void removeAbandonedTemporaries(const QByteArray& target)
+{
+    const QFileInfo info(QFile::decodeName(target));
+    const QDir dir = info.absoluteDir();
+    const QStringList leftovers =
+        dir.entryList({info.fileName() + QLatin1String(kTempMark) + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : leftovers) {
+        const QByteArray p = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(p.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(p.constData());
+        ::close(fd);
+    }
+}
+
+} // namespace
 
 WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
@@ -79,10 +140,13 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes)
         return r;
     };
     const QByteArray target = QFile::encodeName(path);
-    QByteArray temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    removeAbandonedTemporaries(target);
+    QByteArray temp = target + kTempMark + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return fail("create");
+    // Held until the file is closed: a later save then knows this one is alive.
+    ::flock(fd, LOCK_EX);
     struct stat existing {};
     mode_t mode = 0;
     if (::stat(target.constData(), &existing) == 0) {

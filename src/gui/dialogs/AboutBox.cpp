@@ -45,7 +45,7 @@ QStringList AboutBox::modelLines(const Catalog& catalog)
 
 AboutBox::AboutBox(const IniFile& language, const Catalog& catalog, QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("About"));
+    setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(language.readString(QStringLiteral("About"), QStringLiteral("Form"), QStringLiteral("Version")));
 
     auto* product = new QLabel(QStringLiteral("Tarvel"), this);

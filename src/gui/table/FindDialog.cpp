@@ -11,7 +11,7 @@ namespace tarvel::gui {
 
 FindDialog::FindDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FindDialog1"));
+    setObjectName(QStringLiteral("FindDialog"));
     setWindowTitle(QStringLiteral("Find"));
     setModal(false);
     auto* label = new QLabel(QStringLiteral("Fi&nd what:"), this);

@@ -24,9 +24,7 @@ public:
     QPushButton* findButton() const { return m_find; }
 
 Q_SIGNALS:
-    // FindDialog1Find
     void findRequested(const QString& text, bool matchCase, bool wholeWord);
-    // FindDialog1Close
     void closed();
 
 protected:

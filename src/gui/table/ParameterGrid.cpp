@@ -10,7 +10,7 @@ namespace tarvel::gui {
 
 ParameterGrid::ParameterGrid(TableEditor& editor, QWidget* parent) : QTableView(parent), m_editor(editor)
 {
-    setObjectName(QStringLiteral("StringGrid1"));
+    setObjectName(QStringLiteral("ParameterGrid"));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,17 +1,17 @@
 #include "table/ParameterTable.h"
 
 #include "table/ParameterGrid.h"
-#include "table/TParameter.h"
+#include "table/ParameterTableWindow.h"
 
 #include <QApplication>
 
 namespace tarvel::gui {
 
 ParameterTable::ParameterTable(AppContext& app, CommLink* link, QWidget* mainWindow)
-    : m_window(new TParameter(app, link, mainWindow)), m_mainWindow(mainWindow)
+    : m_window(new ParameterTableWindow(app, link, mainWindow)), m_mainWindow(mainWindow)
 {
-    QObject::connect(m_window, &TParameter::commandStatesChanged, m_window, [this] { publishState(); });
-    QObject::connect(m_window, &TParameter::activated, m_window, [this](bool active) { notifyActivated(active); });
+    QObject::connect(m_window, &ParameterTableWindow::commandStatesChanged, m_window, [this] { publishState(); });
+    QObject::connect(m_window, &ParameterTableWindow::activated, m_window, [this](bool active) { notifyActivated(active); });
     m_lastState = state();
 }
 
@@ -92,26 +92,21 @@ void ParameterTable::setPopupMenuLocked(bool locked)
     m_window->setPopupMenuLocked(locked);
 }
 
-void ParameterTable::undo() { m_window->PopUndoClick(); }
-void ParameterTable::redo() { m_window->PopRedoClick(); }
-void ParameterTable::showAll() { m_window->PopDispClick(); }
-void ParameterTable::changedOnly() { m_window->PopChgDispClick(); }
-void ParameterTable::quick() { m_window->PopQuickClick(); }
-void ParameterTable::blind() { m_window->PopBlindClick(); }
-void ParameterTable::select() { m_window->PopSlctClick(); }
-void ParameterTable::selectClear() { m_window->PopSlctUnlockClick(); }
-void ParameterTable::hex() { m_window->PopHexDispClick(); }
-void ParameterTable::dec() { m_window->PopDecDispClick(); }
-void ParameterTable::shipment() { m_window->PopDefClick(); }
-void ParameterTable::copy() { m_window->PopCopyClick(); }
-void ParameterTable::find() { m_window->PopFindClick(); }
-void ParameterTable::importSelected() { m_window->PopDownLoadClick(); }
-void ParameterTable::exportSelected() { m_window->PopUpLoadClick(); }
-void ParameterTable::showParameterHelp() { m_window->PopParaHelpClick(); }
-
-std::unique_ptr<TableCommands> CreateParameterTable(AppContext& app, CommLink& link, QWidget* mainWindow)
-{
-    return std::make_unique<ParameterTable>(app, &link, mainWindow);
-}
+void ParameterTable::undo() { m_window->undo(); }
+void ParameterTable::redo() { m_window->redo(); }
+void ParameterTable::showAll() { m_window->showAllParameters(); }
+void ParameterTable::changedOnly() { m_window->toggleChangedOnly(); }
+void ParameterTable::quick() { m_window->toggleQuick(); }
+void ParameterTable::blind() { m_window->toggleBlind(); }
+void ParameterTable::select() { m_window->markSelection(); }
+void ParameterTable::selectClear() { m_window->clearSelectionMarks(); }
+void ParameterTable::hex() { m_window->showHex(); }
+void ParameterTable::dec() { m_window->showDecimal(); }
+void ParameterTable::shipment() { m_window->setShipmentValues(); }
+void ParameterTable::copy() { m_window->copy(); }
+void ParameterTable::find() { m_window->openFind(); }
+void ParameterTable::importSelected() { m_window->importSelected(); }
+void ParameterTable::exportSelected() { m_window->exportSelected(); }
+void ParameterTable::showParameterHelp() { m_window->showParameterHelp(); }
 
 } // namespace tarvel::gui

@@ -4,18 +4,23 @@
 
 #include <QPointer>
 
+namespace tarvel {
+class AppContext;
+class CommLink;
+}
+
 namespace tarvel::gui {
 
-class TParameter;
+class ParameterTableWindow;
 
 // The parameter table as the main window drives it: TableCommands over the
-// TParameter window, which lives as long as this object.
+// table window, which lives as long as this object.
 class ParameterTable : public TableCommands {
 public:
     ParameterTable(AppContext& app, CommLink* link, QWidget* mainWindow);
     ~ParameterTable() override;
 
-    TParameter* parameterWindow() const { return m_window; }
+    ParameterTableWindow* parameterWindow() const { return m_window; }
 
     QWidget* window() override;
     void showTable() override;
@@ -48,12 +53,9 @@ public:
 private:
     void publishState();
 
-    QPointer<TParameter> m_window;
+    QPointer<ParameterTableWindow> m_window;
     QWidget* m_mainWindow;
     TableCommandState m_lastState;
 };
-
-// The factory the main window takes: the real table window.
-std::unique_ptr<TableCommands> CreateParameterTable(AppContext& app, CommLink& link, QWidget* mainWindow);
 
 } // namespace tarvel::gui

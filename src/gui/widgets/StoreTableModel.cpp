@@ -18,7 +18,7 @@ int StoreTableModel::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_table == Table::ParaDat ? int(ParameterDefinition::ColumnCount) : int(ParameterState::ColumnCount);
+    return m_table == Table::Definitions ? int(ParameterDefinition::ColumnCount) : int(ParameterState::ColumnCount);
 }
 
 QVariant StoreTableModel::data(const QModelIndex& index, int role) const
@@ -26,7 +26,7 @@ QVariant StoreTableModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
     const int row = index.row() + 1;
-    return m_table == Table::ParaDat ? m_store.definitionCell(index.column(), row) : m_store.stateCell(index.column(), row);
+    return m_table == Table::Definitions ? m_store.definitionCell(index.column(), row) : m_store.stateCell(index.column(), row);
 }
 
 QVariant StoreTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -35,7 +35,7 @@ QVariant StoreTableModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    return m_table == Table::ParaDat ? ParameterDefinition::columnNames().value(section) : ParameterState::columnNames().value(section);
+    return m_table == Table::Definitions ? ParameterDefinition::columnNames().value(section) : ParameterState::columnNames().value(section);
 }
 
 void StoreTableModel::refresh()

@@ -13,7 +13,7 @@ namespace tarvel::gui {
 class StoreTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum class Table { ParaDat, UPara };
+    enum class Table { Definitions, States };
     StoreTableModel(const ParameterStore& store, Table table, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -45,16 +45,16 @@ QListWidget* makeList(const QString& title, QWidget* parent, QLayout* into)
 BufferTableWindow::BufferTableWindow(const ParameterStore& store, QWidget* parent)
     : QWidget(parent, Qt::Window), m_store(store)
 {
-    setObjectName(QStringLiteral("BufferTable"));
+    setObjectName(QStringLiteral("BufferTableWindow"));
     setWindowTitle(QStringLiteral("Buffer Table"));
-    m_paraDatModel = new StoreTableModel(store, StoreTableModel::Table::ParaDat, this);
-    m_uParaModel = new StoreTableModel(store, StoreTableModel::Table::UPara, this);
+    m_definitionsModel = new StoreTableModel(store, StoreTableModel::Table::Definitions, this);
+    m_statesModel = new StoreTableModel(store, StoreTableModel::Table::States, this);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
-    m_paraDat = makeView(m_paraDatModel, split);
-    m_uPara = makeView(m_uParaModel, split);
-    m_paraDat->setObjectName(QStringLiteral("ParaDat"));
-    m_uPara->setObjectName(QStringLiteral("UPara"));
+    m_definitions = makeView(m_definitionsModel, split);
+    m_states = makeView(m_statesModel, split);
+    m_definitions->setObjectName(QStringLiteral("definitionsView"));
+    m_states->setObjectName(QStringLiteral("statesView"));
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
 
@@ -64,9 +64,9 @@ BufferTableWindow::BufferTableWindow(const ParameterStore& store, QWidget* paren
     m_undo = makeList(QStringLiteral("Undo (ComNo / value)"), side, sv);
     m_redo = makeList(QStringLiteral("Redo (ComNo / value)"), side, sv);
     m_language = makeList(QStringLiteral("Language buffer"), side, sv);
-    m_mainte = new QCheckBox(QStringLiteral("MainteChk"), side);
-    m_superMainte = new QCheckBox(QStringLiteral("SuperMainteChk"), side);
-    for (QCheckBox* b : {m_mainte, m_superMainte}) {
+    m_maintenanceBox = new QCheckBox(QStringLiteral("MainteChk"), side);
+    m_superMaintenanceBox = new QCheckBox(QStringLiteral("SuperMainteChk"), side);
+    for (QCheckBox* b : {m_maintenanceBox, m_superMaintenanceBox}) {
         b->setAttribute(Qt::WA_TransparentForMouseEvents);
         b->setFocusPolicy(Qt::NoFocus);
         sv->addWidget(b);
@@ -80,16 +80,16 @@ BufferTableWindow::BufferTableWindow(const ParameterStore& store, QWidget* paren
     h->addWidget(side);
 
     connect(refreshButton, &QPushButton::clicked, this, &BufferTableWindow::refresh);
-    connect(m_paraDat, &QTableView::pressed, this, [this](const QModelIndex& i) { selectRow(i.row()); });
-    connect(m_uPara, &QTableView::pressed, this, [this](const QModelIndex& i) { selectRow(i.row()); });
+    connect(m_definitions, &QTableView::pressed, this, [this](const QModelIndex& i) { selectRow(i.row()); });
+    connect(m_states, &QTableView::pressed, this, [this](const QModelIndex& i) { selectRow(i.row()); });
     resize(1000, 520);
     refresh();
 }
 
 void BufferTableWindow::refresh()
 {
-    m_paraDatModel->refresh();
-    m_uParaModel->refresh();
+    m_definitionsModel->refresh();
+    m_statesModel->refresh();
     const auto fill = [](QListWidget* list, const QStringList& a, const QStringList& b) {
         list->clear();
         for (int i = 0; i < a.size(); ++i)
@@ -98,13 +98,13 @@ void BufferTableWindow::refresh()
     fill(m_undo, m_store.UndoComNo, m_store.UndoVal);
     fill(m_redo, m_store.RedoComNo, m_store.RedoVal);
     fill(m_language, m_store.messages.MsgSec, m_store.messages.Messages);
-    m_mainte->setChecked(m_store.maintenanceMode);
-    m_superMainte->setChecked(m_store.superMaintenanceMode);
+    m_maintenanceBox->setChecked(m_store.maintenanceMode);
+    m_superMaintenanceBox->setChecked(m_store.superMaintenanceMode);
 }
 
 void BufferTableWindow::selectRow(int row)
 {
-    for (QTableView* v : {m_paraDat, m_uPara}) {
+    for (QTableView* v : {m_definitions, m_states}) {
         if (row < 0 || row >= v->model()->rowCount())
             continue;
         v->selectRow(row);

@@ -24,8 +24,8 @@ public:
 
     void refresh();
     void selectRow(int row);
-    QTableView* paraDatView() const { return m_paraDat; }
-    QTableView* uParaView() const { return m_uPara; }
+    QTableView* definitionsView() const { return m_definitions; }
+    QTableView* statesView() const { return m_states; }
 
 Q_SIGNALS:
     void closed();
@@ -36,15 +36,15 @@ protected:
 
 private:
     const ParameterStore& m_store;
-    StoreTableModel* m_paraDatModel;
-    StoreTableModel* m_uParaModel;
-    QTableView* m_paraDat;
-    QTableView* m_uPara;
+    StoreTableModel* m_definitionsModel;
+    StoreTableModel* m_statesModel;
+    QTableView* m_definitions;
+    QTableView* m_states;
     QListWidget* m_undo;
     QListWidget* m_redo;
     QListWidget* m_language;
-    QCheckBox* m_mainte;
-    QCheckBox* m_superMainte;
+    QCheckBox* m_maintenanceBox;
+    QCheckBox* m_superMaintenanceBox;
 };
 
 } // namespace tarvel::gui

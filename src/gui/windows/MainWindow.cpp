@@ -10,18 +10,19 @@
 #include "link/CommLink.h"
 #include "link/PortDiscovery.h"
 #include "dialogs/AboutBox.h"
-#include "dialogs/TKVDOption.h"
-#include "dialogs/TRSset.h"
+#include "dialogs/LinkSettingsDialog.h"
+#include "dialogs/OptionsDialog.h"
+#include "dialogs/StartDialog.h"
 #include "document/DocumentCommands.h"
 #include "app/StartWithFile.h"
 #include "document/ParameterFile.h"
+#include "table/ParameterTable.h"
+#include "table/ParameterTableWindow.h"
 #include "widgets/DialogPlacement.h"
 #include "widgets/ToolIcons.h"
 #include "windows/BufferTableWindow.h"
-#include "windows/PlaceholderTable.h"
-#include "windows/TWorkBar.h"
+#include "windows/TransferProgressDialog.h"
 #include "windows/TransferWindows.h"
-#include "windows/Ttype.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,143 +44,141 @@ namespace tarvel::gui {
 namespace {
 
 struct Command {
-    const char* menuName;  // menu item, empty for a tool button only
-    const char* toolName;  // tool button, empty for a menu item only
-    const char* captionKey;
+    QAction* MainWindow::*action;
+    const char* captionKey; // empty: the English caption always
     const char* english;
-    const char* hintKey;
+    const char* hintKey;    // the tool button's hint, empty without a tool button
 };
 
 // Every command of the menu and tool bar: one action serves a menu item and its tool button.
 const Command kCommands[] = {
-    {"", "ToolBline", "", "Communication Check", "ToolB1"},
-    {"ParaMakeNew", "ToolBnew", "Menu11", "New", "ToolB2"},
-    {"ParaOpen", "ToolBopen", "Menu12", "Open", "ToolB3"},
-    {"ParaSaveOverWrite", "ToolBsavas", "Menu13", "Save", "ToolB4"},
-    {"ParaSaveChangeName", "ToolBsav", "Menu14", "Save As", "ToolB5"},
-    {"PrinterSetup", "", "", "Printer Setup", ""},
-    {"PrintSetup", "ToolBprinter", "Menu16", "Page Setup", "ToolB6"},
-    {"Print", "ToolBprint", "Menu17", "Print", "ToolB7"},
-    {"RS232C1", "ToolBrs", "Menu18", "RS-232C Setup", "ToolB8"},
-    {"ToolsEnd", "", "Menu19", "Exit", ""},
-    {"ParameterEditor", "ToolBTable", "Menu21", "Parameter Table", "ToolB9"},
-    {"PopUndo2", "ToolBundo", "Menu22", "Undo", "ToolB10"},
-    {"PopRedo2", "ToolBredo", "Menu23", "Redo", "ToolB11"},
-    {"PopCopy2", "", "Menu24", "Copy", ""},
-    {"DownLoad", "ToolBpr", "Menu25", "Parameter Import", "ToolB12"},
-    {"UpLoad", "ToolBpw", "Menu26", "Parameter Export", "ToolB13"},
-    {"PopDownLoad2", "ToolBpsr", "Menu27", "Selected Parameter Import", "ToolB14"},
-    {"PopUpLoad2", "ToolBpsw", "Menu28", "Selected Parameter Export", "ToolB15"},
-    {"PopComp", "ToolBpcp", "Menu2j", "Parameter Comparison", "ToolB21"},
-    {"PopChgDisp2", "", "Menu29", "'Changed' Only", ""},
-    {"PopQuick2", "ToolBQuick", "Menu2k", "Quick", "ToolB23"},
-    {"PopSlct2", "", "Menu2a", "Select", ""},
-    {"PopSlctUnlock2", "", "Menu2b", "Select Clear", ""},
-    {"PopBlind2", "", "Menu2c", "Blind", ""},
-    {"PopDisp2", "", "Menu2d", "All Parameters", ""},
-    {"PopHexDisp2", "", "Menu2e", "Hex.", ""},
-    {"PopDecDisp2", "", "Menu2f", "Dec.", ""},
-    {"PopDef2", "", "Menu2g", "Shipment", ""},
-    {"PopParaHelp2", "", "Menu2h", "Show Parameter Help", ""},
-    {"PopFind2", "ToolBfind", "Menu2i", "Find", "ToolB16"},
-    {"InvRun", "ToolBpanel", "Menu3", "Key Pad", "ToolB17"},
-    {"MonInvInfo", "ToolBInvInfo", "Menu41", "Inverter Info.", "ToolB22"},
-    {"MonChart", "ToolBmon", "Menu42", "Monitor", "ToolB18"},
-    {"MMItoolsSetting", "ToolBop", "Menu51", "Environment Options", "ToolB19"},
-    {"MMIMt", "", "Menu52", "Maintenance Mode", ""},
-    {"MMItoolsHelp", "ToolBhelp", "Menu61", "Contents", "ToolB20"},
-    {"Version", "", "Menu62", "About", ""},
+    {&MainWindow::checkLinkAction, "", "Communication Check", "ToolB1"},
+    {&MainWindow::newAction, "Menu11", "New", "ToolB2"},
+    {&MainWindow::openAction, "Menu12", "Open", "ToolB3"},
+    {&MainWindow::saveAction, "Menu13", "Save", "ToolB4"},
+    {&MainWindow::saveAsAction, "Menu14", "Save As", "ToolB5"},
+    {&MainWindow::printerSetupAction, "", "Printer Setup", ""},
+    {&MainWindow::pageSetupAction, "Menu16", "Page Setup", "ToolB6"},
+    {&MainWindow::printAction, "Menu17", "Print", "ToolB7"},
+    {&MainWindow::linkSettingsAction, "Menu18", "RS-232C Setup", "ToolB8"},
+    {&MainWindow::exitAction, "Menu19", "Exit", ""},
+    {&MainWindow::parameterTableAction, "Menu21", "Parameter Table", "ToolB9"},
+    {&MainWindow::undoAction, "Menu22", "Undo", "ToolB10"},
+    {&MainWindow::redoAction, "Menu23", "Redo", "ToolB11"},
+    {&MainWindow::copyAction, "Menu24", "Copy", ""},
+    {&MainWindow::importAction, "Menu25", "Parameter Import", "ToolB12"},
+    {&MainWindow::exportAction, "Menu26", "Parameter Export", "ToolB13"},
+    {&MainWindow::importSelectedAction, "Menu27", "Selected Parameter Import", "ToolB14"},
+    {&MainWindow::exportSelectedAction, "Menu28", "Selected Parameter Export", "ToolB15"},
+    {&MainWindow::compareAction, "Menu2j", "Parameter Comparison", "ToolB21"},
+    {&MainWindow::changedOnlyAction, "Menu29", "'Changed' Only", ""},
+    {&MainWindow::quickAction, "Menu2k", "Quick", "ToolB23"},
+    {&MainWindow::selectAction, "Menu2a", "Select", ""},
+    {&MainWindow::selectClearAction, "Menu2b", "Select Clear", ""},
+    {&MainWindow::blindAction, "Menu2c", "Blind", ""},
+    {&MainWindow::allParametersAction, "Menu2d", "All Parameters", ""},
+    {&MainWindow::hexAction, "Menu2e", "Hex.", ""},
+    {&MainWindow::decAction, "Menu2f", "Dec.", ""},
+    {&MainWindow::shipmentAction, "Menu2g", "Shipment", ""},
+    {&MainWindow::parameterHelpAction, "Menu2h", "Show Parameter Help", ""},
+    {&MainWindow::findAction, "Menu2i", "Find", "ToolB16"},
+    {&MainWindow::keyPadAction, "Menu3", "Key Pad", "ToolB17"},
+    {&MainWindow::inverterInfoAction, "Menu41", "Inverter Info.", "ToolB22"},
+    {&MainWindow::monitorAction, "Menu42", "Monitor", "ToolB18"},
+    {&MainWindow::optionsAction, "Menu51", "Environment Options", "ToolB19"},
+    {&MainWindow::maintenanceAction, "Menu52", "Maintenance Mode", ""},
+    {&MainWindow::helpAction, "Menu61", "Contents", "ToolB20"},
+    {&MainWindow::aboutAction, "Menu62", "About", ""},
 };
 
-const char* const kTableCommands[] = {"PopUndo2", "PopRedo2", "PopCopy2", "PopDownLoad2", "PopUpLoad2", "PopChgDisp2",
-                                      "PopQuick2", "PopSlct2", "PopSlctUnlock2", "PopBlind2", "PopDisp2",
-                                      "PopHexDisp2", "PopDecDisp2", "PopDef2", "PopParaHelp2", "PopFind2"};
+const struct {
+    QAction* MainWindow::*action;
+    ToolIcon icon;
+} kIcons[] = {
+    {&MainWindow::newAction, ToolIcon::New},
+    {&MainWindow::openAction, ToolIcon::Open},
+    {&MainWindow::saveAction, ToolIcon::Save},
+    {&MainWindow::saveAsAction, ToolIcon::SaveAs},
+    {&MainWindow::pageSetupAction, ToolIcon::PageSetup},
+    {&MainWindow::printAction, ToolIcon::Print},
+    {&MainWindow::linkSettingsAction, ToolIcon::Rs232c},
+    {&MainWindow::parameterTableAction, ToolIcon::Table},
+    {&MainWindow::undoAction, ToolIcon::Undo},
+    {&MainWindow::redoAction, ToolIcon::Redo},
+    {&MainWindow::importAction, ToolIcon::Import},
+    {&MainWindow::exportAction, ToolIcon::Export},
+    {&MainWindow::importSelectedAction, ToolIcon::SelectedImport},
+    {&MainWindow::exportSelectedAction, ToolIcon::SelectedExport},
+    {&MainWindow::compareAction, ToolIcon::Compare},
+    {&MainWindow::findAction, ToolIcon::Find},
+    {&MainWindow::quickAction, ToolIcon::Quick},
+    {&MainWindow::keyPadAction, ToolIcon::KeyPad},
+    {&MainWindow::inverterInfoAction, ToolIcon::InverterInfo},
+    {&MainWindow::monitorAction, ToolIcon::Monitor},
+    {&MainWindow::optionsAction, ToolIcon::Options},
+    {&MainWindow::helpAction, ToolIcon::Help},
+};
 
 } // namespace
 
 MainWindow::MainWindow(AppContext& app, CommLink& link, const Catalog& catalog, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_link(link), m_catalog(catalog)
 {
-    setObjectName(QStringLiteral("Main"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tarvel"));
     for (const Command& c : kCommands)
-        addCommand(QLatin1String(*c.menuName ? c.menuName : c.toolName), c.captionKey, c.english);
-    for (const Command& c : kCommands) {
-        QAction* a = m_actions.value(QLatin1String(*c.menuName ? c.menuName : c.toolName));
-        if (*c.toolName)
-            m_actions.insert(QLatin1String(c.toolName), a);
-        if (*c.hintKey)
-            m_hintKeys.insert(a->objectName(), QLatin1String(c.hintKey));
-    }
-    const auto shortcut = [this](const char* name, QKeySequence keys) { action(QLatin1String(name))->setShortcut(keys); };
-    shortcut("ParaMakeNew", QKeySequence(Qt::CTRL | Qt::Key_N));
-    shortcut("ParaOpen", QKeySequence(Qt::CTRL | Qt::Key_O));
-    shortcut("PopUndo2", QKeySequence(Qt::CTRL | Qt::Key_Z));
-    shortcut("PopRedo2", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
-    shortcut("PopCopy2", QKeySequence(Qt::CTRL | Qt::Key_C));
-    shortcut("PopDownLoad2", QKeySequence(Qt::Key_F3));
-    shortcut("PopUpLoad2", QKeySequence(Qt::Key_F2));
-    shortcut("PopSlct2", QKeySequence(Qt::CTRL | Qt::Key_S));
-    shortcut("PopSlctUnlock2", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
-    shortcut("PopParaHelp2", QKeySequence(Qt::Key_F10));
-    shortcut("PopFind2", QKeySequence(Qt::CTRL | Qt::Key_F));
-    for (const char* name : {"PopChgDisp2", "PopQuick2", "PopBlind2"}) {
-        action(QLatin1String(name))->setCheckable(true);
+        this->*c.action = new QAction(QLatin1String(c.english), this);
+    newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
+    copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    importSelectedAction->setShortcut(QKeySequence(Qt::Key_F3));
+    exportSelectedAction->setShortcut(QKeySequence(Qt::Key_F2));
+    selectAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    selectClearAction->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    parameterHelpAction->setShortcut(QKeySequence(Qt::Key_F10));
+    findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    for (QAction* a : {changedOnlyAction, quickAction, blindAction}) {
+        a->setCheckable(true);
         // A check mark says more than a picture in a menu.
-        action(QLatin1String(name))->setIconVisibleInMenu(false);
+        a->setIconVisibleInMenu(false);
     }
-    action(QStringLiteral("PrinterSetup"))->setVisible(false);
-    for (const char* name : {"PopDisp2", "PopUndo2", "PopRedo2", "ParaSaveOverWrite"})
-        action(QLatin1String(name))->setEnabled(false);
+    printerSetupAction->setVisible(false);
+    for (QAction* a : {allParametersAction, undoAction, redoAction, saveAction})
+        a->setEnabled(false);
 
-    const QHash<QString, ToolIcon> icons = {
-        {QStringLiteral("ParaMakeNew"), ToolIcon::New},       {QStringLiteral("ParaOpen"), ToolIcon::Open},
-        {QStringLiteral("ParaSaveOverWrite"), ToolIcon::Save}, {QStringLiteral("ParaSaveChangeName"), ToolIcon::SaveAs},
-        {QStringLiteral("PrintSetup"), ToolIcon::PageSetup},  {QStringLiteral("Print"), ToolIcon::Print},
-        {QStringLiteral("RS232C1"), ToolIcon::Rs232c},        {QStringLiteral("ParameterEditor"), ToolIcon::Table},
-        {QStringLiteral("PopUndo2"), ToolIcon::Undo},         {QStringLiteral("PopRedo2"), ToolIcon::Redo},
-        {QStringLiteral("DownLoad"), ToolIcon::Import},       {QStringLiteral("UpLoad"), ToolIcon::Export},
-        {QStringLiteral("PopDownLoad2"), ToolIcon::SelectedImport},
-        {QStringLiteral("PopUpLoad2"), ToolIcon::SelectedExport},
-        {QStringLiteral("PopComp"), ToolIcon::Compare},       {QStringLiteral("PopFind2"), ToolIcon::Find},
-        {QStringLiteral("PopQuick2"), ToolIcon::Quick},       {QStringLiteral("InvRun"), ToolIcon::KeyPad},
-        {QStringLiteral("MonInvInfo"), ToolIcon::InverterInfo}, {QStringLiteral("MonChart"), ToolIcon::Monitor},
-        {QStringLiteral("MMItoolsSetting"), ToolIcon::Options}, {QStringLiteral("MMItoolsHelp"), ToolIcon::Help},
-    };
-    for (auto it = icons.cbegin(); it != icons.cend(); ++it)
-        action(it.key())->setIcon(toolIcon(it.value()));
-    action(QStringLiteral("ToolBline"))->setIcon(linkIcon(m_link.indicator().image()));
+    for (const auto& i : kIcons)
+        (this->*i.action)->setIcon(toolIcon(i.icon));
+    checkLinkAction->setIcon(linkIcon(m_link.indicator().image()));
 
     buildMenus();
     buildToolBar();
 
-    const auto on = [this](const char* name, auto slot) { connect(action(QLatin1String(name)), &QAction::triggered, this, slot); };
-    on("ToolBline", &MainWindow::ToolBlineClick);
-    on("ParaMakeNew", &MainWindow::ParaMakeNewClick);
-    on("ParaOpen", &MainWindow::ParaOpenClick);
-    on("ParaSaveOverWrite", &MainWindow::ParaSaveOverWriteClick);
-    on("ParaSaveChangeName", &MainWindow::ParaSaveChangeNameClick);
-    on("RS232C1", &MainWindow::RS232C1Click);
-    on("ToolsEnd", &QWidget::close);
-    on("DownLoad", &MainWindow::DownLoadClick);
-    on("UpLoad", &MainWindow::UpLoadClick);
-    on("PopComp", &MainWindow::PopCompClick);
-    on("PopDownLoad2", &MainWindow::PopDownLoad2Click);
-    on("PopUpLoad2", &MainWindow::PopUpLoad2Click);
-    on("PopParaHelp2", &MainWindow::PopParaHelp2Click);
-    on("MonInvInfo", &MainWindow::MonInvInfoClick);
-    on("MMItoolsSetting", &MainWindow::MMItoolsSettingClick);
-    on("MMIMt", &MainWindow::MMIMtClick);
-    on("MMItoolsHelp", &MainWindow::MMItoolsHelpClick);
-    on("Version", &MainWindow::VersionClick);
+    connect(checkLinkAction, &QAction::triggered, this, &MainWindow::checkLink);
+    connect(newAction, &QAction::triggered, this, &MainWindow::newDocument);
+    connect(openAction, &QAction::triggered, this, &MainWindow::openFile);
+    connect(saveAction, &QAction::triggered, this, &MainWindow::save);
+    connect(saveAsAction, &QAction::triggered, this, &MainWindow::saveAs);
+    connect(linkSettingsAction, &QAction::triggered, this, &MainWindow::openLinkSettings);
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(importAction, &QAction::triggered, this, &MainWindow::importAll);
+    connect(exportAction, &QAction::triggered, this, &MainWindow::exportAll);
+    connect(compareAction, &QAction::triggered, this, &MainWindow::compareAll);
+    connect(importSelectedAction, &QAction::triggered, this, &MainWindow::importSelected);
+    connect(exportSelectedAction, &QAction::triggered, this, &MainWindow::exportSelected);
+    connect(parameterHelpAction, &QAction::triggered, this, &MainWindow::showParameterHelp);
+    connect(inverterInfoAction, &QAction::triggered, this, &MainWindow::showInverterInfo);
+    connect(optionsAction, &QAction::triggered, this, &MainWindow::openOptions);
+    connect(maintenanceAction, &QAction::triggered, this, &MainWindow::openMaintenance);
+    connect(helpAction, &QAction::triggered, this, &MainWindow::showHelp);
+    connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     // Commands whose windows come with later versions.
-    for (const char* name : {"PrinterSetup", "PrintSetup", "Print", "InvRun", "MonChart"}) {
-        QAction* a = action(QLatin1String(name));
+    for (QAction* a : {printerSetupAction, pageSetupAction, printAction, keyPadAction, monitorAction})
         connect(a, &QAction::triggered, this, [this, a] { notYetAvailable(a->text()); });
-    }
 
     connect(&m_link, &CommLink::SetInverterCommandsEnabled, this, &MainWindow::SetInverterCommandsEnabled);
-    connect(&m_link, &CommLink::inverterInfoEnabled, action(QStringLiteral("MonInvInfo")), &QAction::setEnabled);
+    connect(&m_link, &CommLink::inverterInfoEnabled, inverterInfoAction, &QAction::setEnabled);
     connect(&m_link, &CommLink::LockMainWhileMonitoring, this, &MainWindow::LockMainWhileMonitoring);
     connect(&m_link.indicator(), &LinkIndicator::imageChanged, this, &MainWindow::onLinkImage);
 
@@ -202,74 +201,68 @@ void MainWindow::fitToBars()
 
 }
 
-QAction* MainWindow::addCommand(const QString& name, const char* captionKey, const char* english)
-{
-    auto* a = new QAction(QLatin1String(english), this);
-    a->setObjectName(name);
-    a->setProperty("captionKey", QLatin1String(captionKey));
-    a->setProperty("english", QLatin1String(english));
-    m_actions.insert(name, a);
-    return a;
-}
-
 void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
-    const auto menu = [&](const char* key, std::initializer_list<const char*> names) {
+    // A null entry is a separator.
+    const auto menu = [&](const char* name, const char* captionKey, std::initializer_list<QAction*> actions) {
         QMenu* m = bar->addMenu(QString());
-        m->setObjectName(QLatin1String(key));
-        for (const char* n : names) {
-            if (*n == '-')
-                m->addSeparator();
+        m->setObjectName(QLatin1String(name));
+        for (QAction* a : actions) {
+            if (a)
+                m->addAction(a);
             else
-                m->addAction(action(QLatin1String(n)));
+                m->addSeparator();
         }
-        return m;
+        m_menus.append({m, captionKey});
     };
-    menu("Menu1", {"ParaMakeNew", "ParaOpen", "ParaSaveOverWrite", "ParaSaveChangeName", "-", "PrinterSetup",
-                   "PrintSetup", "Print", "-", "RS232C1", "-", "ToolsEnd"});
-    menu("Menu2", {"ParameterEditor", "-", "PopUndo2", "PopRedo2", "PopCopy2", "-", "DownLoad", "UpLoad", "PopDownLoad2",
-                   "PopUpLoad2", "PopComp", "-", "PopChgDisp2", "PopQuick2", "PopSlct2", "PopSlctUnlock2", "PopBlind2",
-                   "PopDisp2", "-", "PopHexDisp2", "PopDecDisp2", "PopDef2", "-", "PopParaHelp2", "PopFind2"});
+    menu("fileMenu", "Menu1",
+         {newAction, openAction, saveAction, saveAsAction, nullptr, printerSetupAction, pageSetupAction, printAction,
+          nullptr, linkSettingsAction, nullptr, exitAction});
+    menu("parameterMenu", "Menu2",
+         {parameterTableAction, nullptr, undoAction, redoAction, copyAction, nullptr, importAction, exportAction,
+          importSelectedAction, exportSelectedAction, compareAction, nullptr, changedOnlyAction, quickAction,
+          selectAction, selectClearAction, blindAction, allParametersAction, nullptr, hexAction, decAction,
+          shipmentAction, nullptr, parameterHelpAction, findAction});
     // "Key Pad" is a command right on the menu bar, shown as text there.
-    QAction* tool = action(QStringLiteral("InvRun"));
-    auto* keyPad = bar->addAction(tool->text());
-    keyPad->setObjectName(QStringLiteral("InvRunMenu"));
-    keyPad->setEnabled(tool->isEnabled());
-    connect(keyPad, &QAction::triggered, tool, &QAction::trigger);
-    connect(tool, &QAction::enabledChanged, keyPad, &QAction::setEnabled);
-    connect(tool, &QAction::changed, keyPad, [keyPad, tool] { keyPad->setText(tool->text()); });
-    menu("Menu4", {"MonInvInfo", "MonChart"});
-    menu("Menu5", {"MMItoolsSetting", "MMIMt"});
-    menu("Menu6", {"MMItoolsHelp", "-", "Version"});
+    auto* keyPad = bar->addAction(keyPadAction->text());
+    keyPad->setObjectName(QStringLiteral("keyPadMenuAction"));
+    keyPad->setEnabled(keyPadAction->isEnabled());
+    connect(keyPad, &QAction::triggered, keyPadAction, &QAction::trigger);
+    connect(keyPadAction, &QAction::enabledChanged, keyPad, &QAction::setEnabled);
+    connect(keyPadAction, &QAction::changed, keyPad, [this, keyPad] { keyPad->setText(keyPadAction->text()); });
+    menu("monitorMenu", "Menu4", {inverterInfoAction, monitorAction});
+    menu("toolsMenu", "Menu5", {optionsAction, maintenanceAction});
+    menu("helpMenu", "Menu6", {helpAction, nullptr, aboutAction});
 }
 
 void MainWindow::buildToolBar()
 {
     QToolBar* bar = addToolBar(QStringLiteral("Tools"));
-    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setObjectName(QStringLiteral("toolBar"));
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setIconSize(QSize(16, 16));
     bar->setContextMenuPolicy(Qt::PreventContextMenu);
     bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; } QToolButton { padding: 2px; }"));
     setContextMenuPolicy(Qt::NoContextMenu);
-    const auto add = [&](std::initializer_list<const char*> names) {
-        for (const char* n : names) {
-            if (*n == '-')
-                bar->addSeparator();
+    // A null entry is a separator.
+    const auto add = [&](std::initializer_list<QAction*> actions) {
+        for (QAction* a : actions) {
+            if (a)
+                bar->addAction(a);
             else
-                bar->addAction(action(QLatin1String(n)));
+                bar->addSeparator();
         }
     };
-    add({"ToolBline", "-", "ToolBnew", "ToolBopen", "ToolBsavas", "ToolBsav", "-", "ToolBprinter", "ToolBprint",
-         "ToolBrs", "-", "ToolBTable", "ToolBundo", "ToolBredo", "-", "ToolBpr", "ToolBpw", "ToolBpsr", "ToolBpsw",
-         "ToolBpcp", "ToolBfind"});
+    add({checkLinkAction, nullptr, newAction, openAction, saveAction, saveAsAction, nullptr, pageSetupAction,
+         printAction, linkSettingsAction, nullptr, parameterTableAction, undoAction, redoAction, nullptr, importAction,
+         exportAction, importSelectedAction, exportSelectedAction, compareAction, findAction});
     m_quickSeparator = bar->addSeparator();
-    add({"ToolBQuick", "-", "ToolBpanel", "ToolBInvInfo", "ToolBmon", "-", "ToolBop", "ToolBhelp"});
-    m_linkButton = qobject_cast<QToolButton*>(bar->widgetForAction(action(QStringLiteral("ToolBline"))));
+    add({quickAction, nullptr, keyPadAction, inverterInfoAction, monitorAction, nullptr, optionsAction, helpAction});
+    m_linkButton = qobject_cast<QToolButton*>(bar->widgetForAction(checkLinkAction));
     if (m_linkButton)
-        m_linkButton->setObjectName(QStringLiteral("ToolBline"));
+        m_linkButton->setObjectName(QStringLiteral("linkButton"));
 }
 
 QToolButton* MainWindow::linkButton() const
@@ -277,35 +270,25 @@ QToolButton* MainWindow::linkButton() const
     return m_linkButton;
 }
 
-QList<QAction*> MainWindow::tableActions() const
-{
-    QList<QAction*> out;
-    for (const char* n : kTableCommands)
-        out << action(QLatin1String(n));
-    return out;
-}
-
 void MainWindow::applyLanguage()
 {
     const IniFile& l = m_app.language;
-    for (QAction* a : std::as_const(m_actions)) {
-        const QString key = a->property("captionKey").toString();
-        const QString english = a->property("english").toString();
-        a->setText(key.isEmpty() ? english : captionText(l, QStringLiteral("Main"), key, english));
-        const QString hint = m_hintKeys.value(a->objectName());
-        if (!hint.isEmpty())
-            a->setToolTip(mainCaption(l, hint.toLatin1().constData()));
+    for (const Command& c : kCommands) {
+        QAction* a = this->*c.action;
+        const QString english = QLatin1String(c.english);
+        a->setText(*c.captionKey ? captionText(l, QStringLiteral("Main"), QLatin1String(c.captionKey), english) : english);
+        if (*c.hintKey)
+            a->setToolTip(mainCaption(l, c.hintKey));
     }
-    for (QMenu* m : menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!m->objectName().isEmpty())
-            m->setTitle(mainCaption(l, m->objectName().toLatin1().constData()));
+    for (const auto& [menu, captionKey] : std::as_const(m_menus))
+        menu->setTitle(mainCaption(l, captionKey));
 }
 
 // Start-up -----------------------------------------------------------------
 
 void MainWindow::runStartWindow(bool languageEnabled)
 {
-    Ttype window(m_app, m_link, m_catalog, languageEnabled, isVisible() ? this : nullptr);
+    StartDialog window(m_app, m_link, m_catalog, languageEnabled, isVisible() ? this : nullptr);
     // The search shows nothing but the busy cursor and this note; it can take a while.
     QLabel notice(QStringLiteral("Searching the serial ports for an inverter..."), nullptr,
                   Qt::SplashScreen | Qt::FramelessWindowHint);
@@ -337,7 +320,7 @@ void MainWindow::runStartWindow(bool languageEnabled)
     if (const QScreen* s = QGuiApplication::primaryScreen())
         window.move(s->availableGeometry().center() - window.rect().center());
     if (m_acceptStartWindow)
-        QTimer::singleShot(0, &window, &Ttype::okClick);
+        QTimer::singleShot(0, &window, &QDialog::accept);
     window.exec();
 }
 
@@ -360,29 +343,25 @@ bool MainWindow::startWithFile(const QString& path)
     return outcome != StartFileOutcome::Failed && !m_app.StartupFailed;
 }
 
-void MainWindow::createWindows(const TableFactory& tableFactory, FileTypeRegistration* registration)
+void MainWindow::createWindows(FileTypeRegistration* registration)
 {
     // The order the windows are created in: RS-232C, options, table, then the batch window.
-    m_rsSet = new TRSset(m_app, m_link, this);
-    m_options = new TKVDOption(m_app, m_link, registration, this);
-    if (tableFactory)
-        m_table = tableFactory(m_app, m_link, this);
-    if (!m_table)
-        m_table = std::make_unique<PlaceholderTable>(this);
+    m_linkSettings = new LinkSettingsDialog(m_app, m_link, this);
+    m_options = new OptionsDialog(m_app, m_link, registration, this);
+    m_table = std::make_unique<ParameterTable>(m_app, &m_link, this);
     // A file dropped on the table changes the document: title and "Save" follow.
-    if (QWidget* w = m_table->window(); w && w->metaObject()->indexOfSignal("documentLoaded()") >= 0)
-        connect(w, SIGNAL(documentLoaded()), this, SLOT(updateDocumentState()));
-    m_workBar = new TWorkBar(m_app, this);
-    m_transfer = std::make_unique<TransferWindows>(m_app, *m_workBar, this);
+    connect(m_table->parameterWindow(), &ParameterTableWindow::documentLoaded, this, &MainWindow::updateDocumentState);
+    m_progress = new TransferProgressDialog(m_app, this);
+    m_transfer = std::make_unique<TransferWindows>(m_app, *m_progress, this);
     m_transfer->onResetTable = [this] { m_table->resetTable(); };
-    m_transfer->printEnabled = [this] { return action(QStringLiteral("Print"))->isEnabled(); };
+    m_transfer->printEnabled = [this] { return printAction->isEnabled(); };
     m_transfer->onResultActivated = [this] { m_paraTableAct = false; };
 
     const auto clearTableAct = [this] { m_paraTableAct = false; };
-    connect(m_rsSet, &TRSset::windowActivated, this, clearTableAct);
-    connect(m_options, &TKVDOption::windowActivated, this, clearTableAct);
-    connect(m_workBar, &TWorkBar::windowActivated, this, clearTableAct);
-    connect(m_options, &TKVDOption::bufferTableRequested, this, &MainWindow::showBufferTable);
+    connect(m_linkSettings, &LinkSettingsDialog::windowActivated, this, clearTableAct);
+    connect(m_options, &OptionsDialog::windowActivated, this, clearTableAct);
+    connect(m_progress, &TransferProgressDialog::windowActivated, this, clearTableAct);
+    connect(m_options, &OptionsDialog::bufferTableRequested, this, &MainWindow::showBufferTable);
     connectTable();
 }
 
@@ -390,38 +369,38 @@ void MainWindow::connectTable()
 {
     m_table->setStateCallback([this](const TableCommandState& s) { onTableState(s); });
     m_table->setActivationCallback([this](bool active) { m_paraTableAct = active; });
-    const auto forward = [this](const char* name, void (TableCommands::*command)(), bool refocus) {
-        connect(action(QLatin1String(name)), &QAction::triggered, this, [this, command, refocus] {
+    const auto forward = [this](QAction* action, void (TableCommands::*command)(), bool refocus) {
+        connect(action, &QAction::triggered, this, [this, command, refocus] {
             (m_table.get()->*command)();
             if (refocus)
                 afterTableCommand();
         });
     };
-    forward("ParameterEditor", &TableCommands::showTable, false);
-    forward("PopUndo2", &TableCommands::undo, true);
-    forward("PopRedo2", &TableCommands::redo, true);
-    forward("PopCopy2", &TableCommands::copy, false);
-    forward("PopChgDisp2", &TableCommands::changedOnly, false);
-    forward("PopQuick2", &TableCommands::quick, false);
-    forward("PopSlct2", &TableCommands::select, false);
-    forward("PopSlctUnlock2", &TableCommands::selectClear, false);
-    forward("PopBlind2", &TableCommands::blind, false);
-    forward("PopDisp2", &TableCommands::showAll, false);
-    forward("PopHexDisp2", &TableCommands::hex, false);
-    forward("PopDecDisp2", &TableCommands::dec, false);
-    forward("PopDef2", &TableCommands::shipment, false);
-    forward("PopFind2", &TableCommands::find, false);
+    forward(parameterTableAction, &TableCommands::showTable, false);
+    forward(undoAction, &TableCommands::undo, true);
+    forward(redoAction, &TableCommands::redo, true);
+    forward(copyAction, &TableCommands::copy, false);
+    forward(changedOnlyAction, &TableCommands::changedOnly, false);
+    forward(quickAction, &TableCommands::quick, false);
+    forward(selectAction, &TableCommands::select, false);
+    forward(selectClearAction, &TableCommands::selectClear, false);
+    forward(blindAction, &TableCommands::blind, false);
+    forward(allParametersAction, &TableCommands::showAll, false);
+    forward(hexAction, &TableCommands::hex, false);
+    forward(decAction, &TableCommands::dec, false);
+    forward(shipmentAction, &TableCommands::shipment, false);
+    forward(findAction, &TableCommands::find, false);
 }
 
 void MainWindow::onTableState(const TableCommandState& s)
 {
-    action(QStringLiteral("PopUndo2"))->setEnabled(s.undoEnabled);
-    action(QStringLiteral("PopRedo2"))->setEnabled(s.redoEnabled);
-    action(QStringLiteral("PopDisp2"))->setEnabled(s.allParametersEnabled);
-    action(QStringLiteral("PopChgDisp2"))->setChecked(s.changedOnly);
-    action(QStringLiteral("PopQuick2"))->setChecked(s.quick);
-    action(QStringLiteral("PopBlind2"))->setChecked(s.blind);
-    action(QStringLiteral("PopFind2"))->setEnabled(s.findEnabled);
+    undoAction->setEnabled(s.undoEnabled);
+    redoAction->setEnabled(s.redoEnabled);
+    allParametersAction->setEnabled(s.allParametersEnabled);
+    changedOnlyAction->setChecked(s.changedOnly);
+    quickAction->setChecked(s.quick);
+    blindAction->setChecked(s.blind);
+    findAction->setEnabled(s.findEnabled);
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -433,7 +412,7 @@ void MainWindow::showEvent(QShowEvent* event)
     fitToBars();
     checkPrinters();
     applyModelFeatures();
-    action(QStringLiteral("MMIMt"))->setVisible(true);
+    maintenanceAction->setVisible(true);
     m_tablePending = true;
     // Without a window system (tests) nothing paints: the table opens at once.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
@@ -463,18 +442,18 @@ void MainWindow::checkPrinters()
     if (!m_app.options.PrinterChk)
         return;
     m_printEnabled = !QPrinterInfo::availablePrinterNames().isEmpty();
-    for (const char* name : {"PrintSetup", "PrinterSetup", "Print"})
-        action(QLatin1String(name))->setEnabled(m_printEnabled);
+    for (QAction* a : {pageSetupAction, printerSetupAction, printAction})
+        a->setEnabled(m_printEnabled);
 }
 
 void MainWindow::applyModelFeatures()
 {
     const bool quick = m_app.setup.quick > 0;
-    action(QStringLiteral("PopQuick2"))->setVisible(quick);
+    quickAction->setVisible(quick);
     if (m_quickSeparator)
         m_quickSeparator->setVisible(quick);
     const bool help = QFileInfo::exists(m_app.paths.paramHelpFile());
-    action(QStringLiteral("PopParaHelp2"))->setEnabled(help);
+    parameterHelpAction->setEnabled(help);
     if (m_table)
         m_table->setModelFeatures(quick, help);
 }
@@ -482,7 +461,7 @@ void MainWindow::applyModelFeatures()
 void MainWindow::updateDocumentState()
 {
     setWindowTitle(m_app.title.isEmpty() ? QStringLiteral("Tarvel") : m_app.title);
-    action(QStringLiteral("ParaSaveOverWrite"))->setEnabled(m_app.saveEnabled);
+    saveAction->setEnabled(m_app.saveEnabled);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -521,23 +500,23 @@ void MainWindow::afterTableCommand()
         m_table->focusTable();
 }
 
-void MainWindow::ToolBlineClick()
+void MainWindow::checkLink()
 {
     if (m_link.CheckComLink())
         return;
-    if (m_rsSet)
-        m_rsSet->exec();
+    if (m_linkSettings)
+        m_linkSettings->exec();
     m_link.CheckComLink();
 }
 
-void MainWindow::RS232C1Click()
+void MainWindow::openLinkSettings()
 {
-    if (m_rsSet)
-        m_rsSet->exec();
+    if (m_linkSettings)
+        m_linkSettings->exec();
     m_link.CheckComLink();
 }
 
-void MainWindow::ParaMakeNewClick()
+void MainWindow::newDocument()
 {
     if (m_table)
         m_table->clearViewMarks();
@@ -576,11 +555,11 @@ void MainWindow::ParaMakeNewClick()
         store.ShownLastIndex = store.NormalLastIndex;
     }
 
-    if (!m_app.options.StartInv && m_rsSet)
-        m_rsSet->LoadCommSettings();
+    if (!m_app.options.StartInv && m_linkSettings)
+        m_linkSettings->LoadCommSettings();
     applyLanguage();
-    if (m_rsSet)
-        m_rsSet->applyLanguage();
+    if (m_linkSettings)
+        m_linkSettings->applyLanguage();
     if (m_options) {
         m_options->applyLanguage();
         m_options->refreshForModel();
@@ -595,10 +574,10 @@ void MainWindow::ParaMakeNewClick()
         m_bufferWindow->refresh();
 }
 
-void MainWindow::ParaOpenClick()
+void MainWindow::openFile()
 {
     FileRequest request;
-    request.caption = action(QStringLiteral("ParaOpen"))->text().remove(QLatin1Char('&'));
+    request.caption = openAction->text().remove(QLatin1Char('&'));
     request.folder = m_app.folders.openFolder;
     request.filter = mainCaption(m_app.language, "OpenFile1");
     const std::optional<QString> path = m_app.prompter().chooseOpenFile(request);
@@ -614,7 +593,7 @@ void MainWindow::ParaOpenClick()
     afterTableCommand();
 }
 
-void MainWindow::ParaSaveOverWriteClick()
+void MainWindow::save()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SaveDocument(m_app, m_app.options.SaveNotChgPara);
@@ -623,10 +602,10 @@ void MainWindow::ParaSaveOverWriteClick()
     afterTableCommand();
 }
 
-void MainWindow::ParaSaveChangeNameClick()
+void MainWindow::saveAs()
 {
     FileRequest request;
-    request.caption = action(QStringLiteral("ParaSaveChangeName"))->text().remove(QLatin1Char('&'));
+    request.caption = saveAsAction->text().remove(QLatin1Char('&'));
     request.folder = m_app.folders.openFolder;
     request.filter = mainCaption(m_app.language, "SaveFile1");
     request.filterIndex = PreferredSaveFilter(m_app.folders.saveFile);
@@ -634,11 +613,11 @@ void MainWindow::ParaSaveChangeNameClick()
     if (!choice)
         return;
     TableView view = TableView::AllParameters;
-    if (action(QStringLiteral("PopChgDisp2"))->isChecked())
+    if (changedOnlyAction->isChecked())
         view = TableView::ChangedOnly;
-    else if (action(QStringLiteral("PopQuick2"))->isChecked())
+    else if (quickAction->isChecked())
         view = TableView::Quick;
-    else if (action(QStringLiteral("PopBlind2"))->isChecked())
+    else if (blindAction->isChecked())
         view = TableView::Blind;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SaveDocumentAs(m_app, choice->path, choice->filterIndex, m_app.options.SaveNotChgPara, view);
@@ -655,22 +634,22 @@ void MainWindow::runTransfer(TransferMode mode)
     afterTableCommand();
 }
 
-void MainWindow::DownLoadClick()
+void MainWindow::importAll()
 {
     runTransfer(TransferMode::Import);
 }
 
-void MainWindow::UpLoadClick()
+void MainWindow::exportAll()
 {
     runTransfer(TransferMode::Export);
 }
 
-void MainWindow::PopCompClick()
+void MainWindow::compareAll()
 {
     runTransfer(TransferMode::Compare);
 }
 
-void MainWindow::PopDownLoad2Click()
+void MainWindow::importSelected()
 {
     if (!m_paraTableAct || !m_table)
         return;
@@ -678,7 +657,7 @@ void MainWindow::PopDownLoad2Click()
     afterTableCommand();
 }
 
-void MainWindow::PopUpLoad2Click()
+void MainWindow::exportSelected()
 {
     if (!m_paraTableAct || !m_table)
         return;
@@ -686,30 +665,30 @@ void MainWindow::PopUpLoad2Click()
     afterTableCommand();
 }
 
-void MainWindow::PopParaHelp2Click()
+void MainWindow::showParameterHelp()
 {
     if (m_paraTableAct && m_table)
         m_table->showParameterHelp();
 }
 
-void MainWindow::MonInvInfoClick()
+void MainWindow::showInverterInfo()
 {
     if (!m_link.CheckComLink()) {
         Messenger(m_app.prompter(), m_app.store.messages).show(3);
         return;
     }
-    notYetAvailable(action(QStringLiteral("MonInvInfo"))->text());
+    notYetAvailable(inverterInfoAction->text());
 }
 
-void MainWindow::MMItoolsSettingClick()
+void MainWindow::openOptions()
 {
     if (m_options)
         m_options->exec();
 }
 
-void MainWindow::MMIMtClick()
+void MainWindow::openMaintenance()
 {
-    notYetAvailable(action(QStringLiteral("MMIMt"))->text());
+    notYetAvailable(maintenanceAction->text());
     if (m_app.flags.ResultPending && m_table) {
         m_table->clearViewMarks();
         m_table->resetTable();
@@ -717,7 +696,7 @@ void MainWindow::MMIMtClick()
     m_app.flags.ResultPending = false;
 }
 
-void MainWindow::MMItoolsHelpClick()
+void MainWindow::showHelp()
 {
     const QString help = m_app.paths.helpFile();
     if (QFileInfo::exists(help) && QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
@@ -726,7 +705,7 @@ void MainWindow::MMItoolsHelpClick()
                         MessageIcon::Information);
 }
 
-void MainWindow::VersionClick()
+void MainWindow::showAbout()
 {
     AboutBox box(m_app.language, m_catalog, this);
     DialogPlacement::keepBelow(&box, this);
@@ -735,8 +714,9 @@ void MainWindow::VersionClick()
 
 void MainWindow::SetInverterCommandsEnabled(bool enabled)
 {
-    for (const char* name : {"DownLoad", "UpLoad", "InvRun", "PopDownLoad2", "PopUpLoad2", "PopComp", "ToolBInvInfo"})
-        action(QLatin1String(name))->setEnabled(enabled);
+    for (QAction* a : {importAction, exportAction, keyPadAction, importSelectedAction, exportSelectedAction, compareAction,
+                       inverterInfoAction})
+        a->setEnabled(enabled);
 }
 
 void MainWindow::LockMainWhileMonitoring(bool monitoringActive)
@@ -751,7 +731,7 @@ void MainWindow::onLinkImage(int image)
     if (m_linkIcons.isEmpty())
         for (int i = 0; i < 3; ++i)
             m_linkIcons << linkIcon(i);
-    action(QStringLiteral("ToolBline"))->setIcon(m_linkIcons.value(image));
+    checkLinkAction->setIcon(m_linkIcons.value(image));
     // An exchange blocks the event loop: the picture must be on screen before it starts.
     if (m_linkButton)
         m_linkButton->repaint();

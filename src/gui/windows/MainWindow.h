@@ -4,12 +4,13 @@
 #include "windows/BufferTableWindow.h"
 #include "windows/TableCommands.h"
 
-#include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
 
+class QMenu;
 class QToolButton;
 
 namespace tarvel {
@@ -22,9 +23,10 @@ enum class TransferMode;
 
 namespace tarvel::gui {
 
-class TKVDOption;
-class TRSset;
-class TWorkBar;
+class LinkSettingsDialog;
+class OptionsDialog;
+class ParameterTable;
+class TransferProgressDialog;
 class TransferWindows;
 
 // The main window: only a menu bar and a tool bar, 639 x 77 at the top left of
@@ -45,48 +47,81 @@ public:
     void setAcceptStartWindow(bool on) { m_acceptStartWindow = on; }
     bool startWithFile(const QString& path);
     // The long-lived windows, created in their order once a model is loaded.
-    // A null factory puts a placeholder in the table's place.
-    void createWindows(const TableFactory& tableFactory, FileTypeRegistration* registration);
+    void createWindows(FileTypeRegistration* registration);
 
     // The start window, modally; the language list is locked for "New".
     void runStartWindow(bool languageEnabled);
 
-    // Menu and tool bar: actions by their menu item or tool button name
-    // ("ParaMakeNew", "ToolBline", ...).
-    QAction* action(const QString& name) const { return m_actions.value(name); }
     QToolButton* linkButton() const;
-    // The commands the table window may take over so their keys work there too.
-    QList<QAction*> tableActions() const;
-
-    TRSset* rsSet() const { return m_rsSet; }
-    TKVDOption* options() const { return m_options; }
-    TWorkBar* workBar() const { return m_workBar; }
-    TableCommands* table() const { return m_table.get(); }
+    LinkSettingsDialog* linkSettings() const { return m_linkSettings; }
+    OptionsDialog* optionsDialog() const { return m_options; }
+    TransferProgressDialog* progressDialog() const { return m_progress; }
+    ParameterTable* table() const { return m_table.get(); }
     BufferTableWindow* bufferWindow() const { return m_bufferWindow; }
     bool ParaTableAct() const { return m_paraTableAct; }
     void setParaTableAct(bool active) { m_paraTableAct = active; }
 
     void applyLanguage();
 
+    // The commands of the menu and tool bar; a command with both a menu item
+    // and a tool button is one action.
+    QAction* checkLinkAction = nullptr;
+    QAction* newAction = nullptr;
+    QAction* openAction = nullptr;
+    QAction* saveAction = nullptr;
+    QAction* saveAsAction = nullptr;
+    QAction* printerSetupAction = nullptr;
+    QAction* pageSetupAction = nullptr;
+    QAction* printAction = nullptr;
+    QAction* linkSettingsAction = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* parameterTableAction = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
+    QAction* copyAction = nullptr;
+    QAction* importAction = nullptr;
+    QAction* exportAction = nullptr;
+    QAction* importSelectedAction = nullptr;
+    QAction* exportSelectedAction = nullptr;
+    QAction* compareAction = nullptr;
+    QAction* changedOnlyAction = nullptr;
+    QAction* quickAction = nullptr;
+    QAction* selectAction = nullptr;
+    QAction* selectClearAction = nullptr;
+    QAction* blindAction = nullptr;
+    QAction* allParametersAction = nullptr;
+    QAction* hexAction = nullptr;
+    QAction* decAction = nullptr;
+    QAction* shipmentAction = nullptr;
+    QAction* parameterHelpAction = nullptr;
+    QAction* findAction = nullptr;
+    QAction* keyPadAction = nullptr;
+    QAction* inverterInfoAction = nullptr;
+    QAction* monitorAction = nullptr;
+    QAction* optionsAction = nullptr;
+    QAction* maintenanceAction = nullptr;
+    QAction* helpAction = nullptr;
+    QAction* aboutAction = nullptr;
+
 public Q_SLOTS:
     // The command handlers.
-    void ToolBlineClick();
-    void ParaMakeNewClick();
-    void ParaOpenClick();
-    void ParaSaveOverWriteClick();
-    void ParaSaveChangeNameClick();
-    void RS232C1Click();
-    void DownLoadClick();
-    void UpLoadClick();
-    void PopCompClick();
-    void PopDownLoad2Click();
-    void PopUpLoad2Click();
-    void PopParaHelp2Click();
-    void MonInvInfoClick();
-    void MMItoolsSettingClick();
-    void MMIMtClick();
-    void MMItoolsHelpClick();
-    void VersionClick();
+    void checkLink();
+    void newDocument();
+    void openFile();
+    void save();
+    void saveAs();
+    void openLinkSettings();
+    void importAll();
+    void exportAll();
+    void compareAll();
+    void importSelected();
+    void exportSelected();
+    void showParameterHelp();
+    void showInverterInfo();
+    void openOptions();
+    void openMaintenance();
+    void showHelp();
+    void showAbout();
     void SetInverterCommandsEnabled(bool enabled);
     void LockMainWhileMonitoring(bool monitoringActive);
 
@@ -96,13 +131,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QAction* addCommand(const QString& name, const char* captionKey, const char* english);
     void fitToBars();
     void showTableBelow();
     void buildMenus();
     void buildToolBar();
     void connectTable();
-    Q_SLOT void updateDocumentState();
+    void updateDocumentState();
     void applyModelFeatures();
     void checkPrinters();
     void runTransfer(TransferMode mode);
@@ -116,15 +150,14 @@ private:
     CommLink& m_link;
     const Catalog& m_catalog;
     DeviceLister m_deviceLister;
-    QHash<QString, QAction*> m_actions;
-    QHash<QString, QString> m_hintKeys; // action name -> tool hint key
+    QList<QPair<QMenu*, const char*>> m_menus; // with their caption keys
     QAction* m_quickSeparator = nullptr;
     QToolButton* m_linkButton = nullptr;
     QList<QIcon> m_linkIcons;
-    TRSset* m_rsSet = nullptr;
-    TKVDOption* m_options = nullptr;
-    TWorkBar* m_workBar = nullptr;
-    std::unique_ptr<TableCommands> m_table;
+    LinkSettingsDialog* m_linkSettings = nullptr;
+    OptionsDialog* m_options = nullptr;
+    TransferProgressDialog* m_progress = nullptr;
+    std::unique_ptr<ParameterTable> m_table;
     std::unique_ptr<TransferWindows> m_transfer;
     QPointer<BufferTableWindow> m_bufferWindow;
     bool m_paraTableAct = false;

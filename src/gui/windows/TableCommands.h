@@ -1,14 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 class QWidget;
-
-namespace tarvel {
-class AppContext;
-class CommLink;
-}
 
 namespace tarvel::gui {
 
@@ -32,8 +26,7 @@ struct TableCommandState {
 // changes, and notifyActivated(true) when its window becomes the active one
 // (the main window's F2/F3/F10 commands work only then; other windows clear
 // the mark themselves). The main window's shortcuts act while it is the
-// active window; MainWindow::tableActions() lists the actions a table window
-// may add to itself so that the same keys work there.
+// active window; the table window carries the same keys for itself.
 class TableCommands {
 public:
     using StateCallback = std::function<void(const TableCommandState&)>;
@@ -93,9 +86,5 @@ private:
     StateCallback m_stateCallback;
     ActivationCallback m_activationCallback;
 };
-
-// Builds the table window over the application; `mainWindow` is the window it
-// opens below.
-using TableFactory = std::function<std::unique_ptr<TableCommands>(AppContext& app, CommLink& link, QWidget* mainWindow)>;
 
 } // namespace tarvel::gui

@@ -1,29 +1,29 @@
 #include "windows/TransferWindows.h"
 
-#include "windows/TResultForm1.h"
-#include "windows/TWorkBar.h"
+#include "windows/TransferResultWindow.h"
+#include "windows/TransferProgressDialog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 
 namespace tarvel::gui {
 
-TransferWindows::TransferWindows(AppContext& app, TWorkBar& workBar, QWidget* mainWindow)
-    : m_app(app), m_workBar(workBar), m_mainWindow(mainWindow)
+TransferWindows::TransferWindows(AppContext& app, TransferProgressDialog& progress, QWidget* mainWindow)
+    : m_app(app), m_progress(progress), m_mainWindow(mainWindow)
 {
 }
 
 void TransferWindows::showBatchWindow(BatchTransfer& batch)
 {
-    m_workBar.runModal(batch);
+    m_progress.runModal(batch);
 }
 
 void TransferWindows::showResult(const TransferResult& result)
 {
-    TResultForm1 form(m_app, m_app.flags.mode, result, printEnabled ? printEnabled() : true, m_mainWindow);
+    TransferResultWindow window(m_app, m_app.flags.mode, result, printEnabled ? printEnabled() : true, m_mainWindow);
     if (onResultActivated)
-        QObject::connect(&form, &TResultForm1::windowActivated, &form, [this] { onResultActivated(); });
-    form.exec();
+        QObject::connect(&window, &TransferResultWindow::windowActivated, &window, [this] { onResultActivated(); });
+    window.exec();
 }
 
 void TransferWindows::resetTable()
@@ -41,12 +41,12 @@ void TransferWindows::saveResult(const TransferResult& result)
 
 void TransferWindows::batchProgress(int percent)
 {
-    m_workBar.setProgress(percent);
+    m_progress.setProgress(percent);
 }
 
 void TransferWindows::batchStatus(int messageNo)
 {
-    m_workBar.setStatus(messageNo);
+    m_progress.setStatus(messageNo);
 }
 
 void TransferWindows::pumpEvents()

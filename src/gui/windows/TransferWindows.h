@@ -9,13 +9,13 @@ class QWidget;
 
 namespace tarvel::gui {
 
-class TWorkBar;
+class TransferProgressDialog;
 
 // The windows of the import, export and comparison commands: the batch window
 // while the batch runs, the result window after it.
 class TransferWindows : public TransferUi {
 public:
-    TransferWindows(AppContext& app, TWorkBar& workBar, QWidget* mainWindow);
+    TransferWindows(AppContext& app, TransferProgressDialog& progress, QWidget* mainWindow);
 
     // What the main window adds: the table's redraw, whether printing is on,
     // and a window-activation hook for the result window.
@@ -33,7 +33,7 @@ public:
 
 private:
     AppContext& m_app;
-    TWorkBar& m_workBar;
+    TransferProgressDialog& m_progress;
     QWidget* m_mainWindow;
 };
 

@@ -129,3 +129,29 @@ TEST(ModelChoice, UnknownNamesAreClearErrors)
     ASSERT_EQ(models.size(), 1);
     EXPECT_EQ(models[0].capacity, "-2A01");
 }
+
+TEST(StartupSequence, ASettingsFileThatCannotBeReadIsNeverWritten)
+{
+    MiniModel m;
+    m.write();
+    const QString path = m.dir() + "/Tarvel.ini";
+    // Too large to be read: it must come out of the run byte for byte.
+    QByteArray big = "[Ports]\r\nCOM1=/dev/ttyUSB0\r\n";
+    big.append(QByteArray(40 * 1024 * 1024, ';'));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(big), big.size());
+    }
+    ScriptedPrompter p;
+    p.expect("is too large");
+    AppContext ctx(m.dir(), p);
+    EXPECT_FALSE(ctx.settingsReadError().isEmpty());
+    ctx.settings.writeInteger("Default", "LangNo", 1);
+    EXPECT_FALSE(ctx.saveSettings().ok);
+    EXPECT_FALSE(ctx.storeSettings()) << "refused, and told only once: at the start";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.size(), big.size());
+    EXPECT_TRUE(f.read(30).startsWith("[Ports]\r\nCOM1=/dev/ttyUSB0"));
+}

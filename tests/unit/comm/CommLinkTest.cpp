@@ -279,8 +279,10 @@ TEST_F(LinkTest, BadRepliesFailTheExchange)
          [](const Frame&) { return withSum(hex("2F52FE090005")); }, FrameError::Mismatch},
         {"other station", Protocol::Modbus, {true, false, 3},
          [](const Frame&) { return withCrc(hex("0403020005")); }, FrameError::Mismatch},
-        {"short exception", Protocol::Modbus, {}, [](const Frame&) { return withCrc(hex("FB8302")); },
-         FrameError::Timeout},
+        {"five-byte exception", Protocol::Modbus, {}, [](const Frame&) { return withCrc(hex("FB8302")); },
+         FrameError::Exception},
+        {"exception of another station", Protocol::Modbus, {true, false, 3},
+         [](const Frame&) { return withCrc(hex("048302")); }, FrameError::Timeout},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,6 +297,73 @@ TEST_F(LinkTest, BadRepliesFailTheExchange)
         EXPECT_EQ(link.indicator().image(), LinkIndicator::NoLink);
         EXPECT_FALSE(link.indicator().timerActive());
         EXPECT_EQ(port.trace().back(), "rts off");
+    }
+}
+
+// A MODBUS-RTU exception reply ends at five bytes: every kind of exchange
+// fails the moment they are in, pauses FrameGap, and leaves no long drain.
+TEST_F(LinkTest, AModbusExceptionFailsTheExchangeAtOnce)
+{
+    struct Case {
+        const char* name;
+        Addressing addressing;
+        const char* exception; // station, function | 0x80, code
+        int gap;               // the pause after it
+        std::function<bool()> exchange; // true when it failed with an exception
+    };
+    const auto failedWithException = [this](ExchangeResult r) {
+        keep(r);
+        return r.error == FrameError::Exception;
+    };
+    const Case cases[] = {
+        {"read", {}, "FB8302", 24, [&] { return failedWithException(link.ComTransact(row("FE08"), {}, "R")); }},
+        {"write", {}, "FB8602", 24, [&] { return failedWithException(link.ComTransact(row("1234"), "7", "P")); }},
+        {"numbered read", {true, false, 3}, "038302", 24,
+         [&] { return failedWithException(link.ComTransact(row("FE08"), {}, "R")); }},
+        {"identification", {}, "FB8302", 24,
+         [&] { return failedWithException(link.ComTransactByNumber("FB07", {}, true, "R")); }},
+        {"display read", {}, "FB8302", 24, [&] { return !link.DisplayRead(); }},
+        {"detection at 9600 bit/s", {}, "FB8302", 3, [&] {
+             EXPECT_TRUE(link.OpenDetectPort(kDevice, 3, 1));
+             return failedWithException(link.DetectTransact("FB07", {}, "R", Protocol::Modbus));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        use(Protocol::Modbus, c.addressing, 0); // 1200 bit/s: FrameGap 24 ms
+        clock.advance(1000);
+        const std::vector<int> sleepsBefore = clock.sleeps();
+        port.queueReply(withCrc(hex(c.exception)), 6);
+        const qint64 start = clock.nowMs();
+        EXPECT_TRUE(c.exchange());
+        EXPECT_EQ(clock.nowMs(), start + 6 + c.gap) << "no time-out waited";
+        ASSERT_EQ(clock.sleeps().size(), sleepsBefore.size() + 1);
+        EXPECT_EQ(clock.sleeps().back(), c.gap);
+        EXPECT_FALSE(port.rts());
+
+        // The exception has ended: the next exchange waits only for a quiet line.
+        const qint64 failedAt = clock.nowMs();
+        port.queueReply(withCrc(hex("FB03020041")), 5);
+        EXPECT_EQ(keep(link.ComTransactByNumber("FB07", {}, true, "R")), 65u);
+        const int quiet = CommLink::kQuietMs + link.settings().FrameGap() + 1;
+        EXPECT_EQ(port.rtsLog().at(port.rtsLog().size() - 2), qMakePair(failedAt + quiet, true));
+    }
+}
+
+TEST_F(LinkTest, AReplyCutShortIsDrainedUntilQuietNotForAWholeTimeOut)
+{
+    for (Protocol protocol : {Protocol::Maker, Protocol::Modbus}) {
+        SCOPED_TRACE(int(protocol));
+        use(protocol);
+        clock.advance(1000);
+        port.queueReply(replyTo(frameFor("FE08"), 1).left(6), 5);
+        read("FE08");
+        EXPECT_EQ(last.error, FrameError::Timeout);
+        const qint64 failedAt = clock.nowMs();
+        port.queueReply(replyTo(frameFor("0000"), 7), 10);
+        EXPECT_EQ(read("0000"), 7u);
+        const int gap = protocol == Protocol::Modbus ? link.settings().FrameGap() : 0;
+        EXPECT_EQ(clock.nowMs(), failedAt + CommLink::kQuietMs + link.settings().FrameGap() + 1 + 10 + gap);
     }
 }
 

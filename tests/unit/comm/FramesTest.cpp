@@ -231,6 +231,16 @@ const ReplyCase replyCases[] = {
     {"ModbusWriteEchoOtherValue", modbusWrite("1234", "70000"), withCrc("FB0612341170"), FrameError::None, 0x1170},
     {"ModbusWriteOtherRegister", modbusWrite("1234", "1"), withCrc("FB0612350001"), FrameError::Mismatch, 0},
     {"ModbusWriteException", modbusWrite("1234", "1"), withCrc("FB8612340001"), FrameError::Exception, 0},
+    // A real exception reply is five bytes: station, function | 0x80, code, CRC.
+    {"ModbusExceptionIsFiveBytes", modbusRead("FE08"), withCrc("FB8302"), FrameError::Exception, 0},
+    {"ModbusWriteExceptionIsFiveBytes", modbusWrite("1234", "1"), withCrc("FB8602"), FrameError::Exception, 0},
+    {"ModbusExceptionToABroadcastFromAnyStation", modbusRead("FE08", broadcast()), withCrc("078302"),
+     FrameError::Exception, 0},
+    {"ModbusExceptionOfAnotherStationIsNotOurs", modbusRead("FE08", number(2)), withCrc("038302"),
+     FrameError::Timeout, 0},
+    {"ModbusExceptionOfAnotherFunctionIsNotOurs", modbusRead("FE08"), withCrc("FB8602"), FrameError::Timeout, 0},
+    {"ModbusExceptionWithWrongCrcIsNotTaken", modbusRead("FE08"), corrupt(withCrc("FB8302")), FrameError::Timeout, 0},
+    {"ModbusFc10ExceptionNeedsItsCrc", modbusRead("FC10"), corrupt(withCrc("FB8302")), FrameError::Timeout, 0},
     {"ModbusFc10ToleratesCrcAndCount", modbusRead("FC10"), withCrc("FB030A0102030405060708090A0B0C"),
      FrameError::None, 0x0102},
     // Identification.
@@ -242,6 +252,9 @@ const ReplyCase replyCases[] = {
     {"IdentModbusWriteEcho", BuildIdentModbusFrame("FB91", "762", "P"), withCrc("FB06FB9102FA"), FrameError::None, 762},
     {"IdentHeaderlessReplyIsNormal", BuildIdentModbusFrame("0000", {}, "R", true), withCrc("FB03020000"),
      FrameError::None, 0},
+    {"IdentModbusException", BuildIdentModbusFrame("FB07", {}, "R"), withCrc("FB8302"), FrameError::Exception, 0},
+    {"IdentHeaderlessException", BuildIdentModbusFrame("0000", {}, "R", true), withCrc("FB8302"),
+     FrameError::Exception, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Frames, ReplyTest, testing::ValuesIn(replyCases),
@@ -266,5 +279,32 @@ TEST(DisplayReply, BothProtocols)
     EXPECT_EQ(r.data.status[0], 0x81);
     EXPECT_EQ(ParseDisplayReply(corrupt(withCrc("FB030A3F06DB5B000000008102")), modbus).error, FrameError::Checksum);
     EXPECT_EQ(ParseDisplayReply(withCrc("FB830A3F06DB5B000000008102"), modbus).error, FrameError::Exception);
+    EXPECT_EQ(ParseDisplayReply(withCrc("FB8302"), modbus).error, FrameError::Exception);
     EXPECT_EQ(ParseDisplayReply(withCrc("FB03023F06DB5B000000008102"), modbus).error, FrameError::Mismatch);
+}
+
+// The first wait of an exchange stops where a MODBUS-RTU exception would be
+// complete; the maker's protocol has no exception reply.
+TEST(ExceptionReply, RecognisedFromItsFirstFiveBytes)
+{
+    const Frame read = modbusRead("FE08");
+    const Frame write = modbusWrite("1234", "1");
+    const Frame display = BuildDisplayReadModbusFrame(none());
+    const Frame maker = makerRead("FE08");
+    EXPECT_EQ(FirstReplyWait(read), 5);
+    EXPECT_EQ(FirstReplyWait(write), 5);
+    EXPECT_EQ(FirstReplyWait(display), 5);
+    EXPECT_EQ(FirstReplyWait(maker), 7);
+    EXPECT_EQ(FirstReplyWait(makerRead("FC10")), 15);
+
+    EXPECT_TRUE(IsModbusExceptionReply(withCrc("FB8304"), read));
+    EXPECT_TRUE(IsModbusExceptionReply(withCrc("FB8304") + hex("0000"), read)) << "bytes after the five do not count";
+    EXPECT_TRUE(IsModbusExceptionReply(withCrc("FB8601"), write));
+    EXPECT_TRUE(IsModbusExceptionReply(withCrc("FB8302"), display));
+    EXPECT_FALSE(IsModbusExceptionReply(withCrc("FB83"), read)) << "four bytes are not enough";
+    EXPECT_FALSE(IsModbusExceptionReply(withCrc("FB8304"), write));
+    EXPECT_FALSE(IsModbusExceptionReply(withCrc("FB0302"), read)) << "a good reply's start";
+    EXPECT_FALSE(IsModbusExceptionReply(withCrc("FB030200"), read));
+    // The maker's reply could carry these bytes as data; only MODBUS-RTU has exceptions.
+    EXPECT_FALSE(IsModbusExceptionReply(withCrc("FB8304") + hex("00"), maker));
 }

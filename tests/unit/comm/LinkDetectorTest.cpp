@@ -224,6 +224,19 @@ TEST_F(DetectionTest, NothingAnsweringStoresTheDefaultsOnTheFirstUsablePort)
     EXPECT_EQ(ctx->settings.readInteger("Comms", "Prtocol", -1), 0);
 }
 
+TEST_F(DetectionTest, ACancelledSearchProbesNoMoreAndKeepsTheStoredChoice)
+{
+    writeSettings("[Default]\r\nInvType=1\r\nInvForm=0\r\nInvCpu=0\r\n");
+    std::atomic<bool> cancel{true};
+    const StartWindowResult r = PrepareStartWindow(*ctx, link, *lists, catalog, [] { return kDevices; }, &cancel);
+    EXPECT_TRUE(port.writes().isEmpty());
+    EXPECT_FALSE(r.detectionRan);
+    EXPECT_FALSE(link.isPortOpen());
+    EXPECT_EQ(lists->typeName(), "RVE402");
+    StoreStartSelection(*ctx, *lists, r);
+    EXPECT_FALSE(ctx->settings.hasSection("Comms")) << "nothing found, nothing stored";
+}
+
 // ---- Identification of what answered ----------------------------------------
 
 struct IdentCase {

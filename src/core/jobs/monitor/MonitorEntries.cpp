@@ -1,5 +1,7 @@
 #include "jobs/monitor/MonitorEntries.h"
 
+#include "settings/NumericEntry.h"
+
 #include <cmath>
 #include <optional>
 
@@ -27,21 +29,14 @@ qint64 truncTyped(double v)
 
 MonitorEntry ValidateIntegerEntry(const QString& text, int minimum, int maximum, bool showValue)
 {
+    const EntryResult r =
+        ValidateOptionEntry(text, {minimum, maximum, QString::number(minimum), QString::number(maximum)});
     MonitorEntry e;
-    const std::optional<double> v = numberOf(text);
-    if (!v) {
-        e.check = MonitorEntry::NotNumber;
-        e.shownText = text;
-        return e;
-    }
-    if (*v < minimum || *v > maximum) {
-        e.check = MonitorEntry::OutOfRange;
-        e.value = *v < minimum ? minimum : maximum;
-        e.shownText = QString::number(e.value);
-        return e;
-    }
-    e.value = int(truncTyped(*v));
-    e.shownText = showValue ? QString::number(e.value) : text;
+    e.check = r.check == EntryCheck::Ok          ? MonitorEntry::Ok
+        : r.check == EntryCheck::NotNumber       ? MonitorEntry::NotNumber
+                                                 : MonitorEntry::OutOfRange;
+    e.value = r.value;
+    e.shownText = showValue && e.ok() ? QString::number(e.value) : r.shownText;
     return e;
 }
 

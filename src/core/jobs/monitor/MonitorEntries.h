@@ -15,7 +15,7 @@ struct MonitorEntry {
     int message() const { return check == NotNumber ? 67 : check == OutOfRange ? 41 : -1; }
 };
 
-// "Max.", "Level", "Delay (%)" and "Offset": the value truncated. In range,
+// "Max.", "Level", "Delay (%)" and "Offset": the shared numeric entry rule. In range,
 // "Offset" shows the value without decimals, the others keep the text.
 MonitorEntry ValidateIntegerEntry(const QString& text, int minimum, int maximum, bool showValue = false);
 // "Multi.": 0.1..10.0; the value is the up-down position (tenths), shown with one decimal.

@@ -3,7 +3,6 @@
 #include "table/GridSelection.h"
 #include "table/TableEditor.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -29,19 +28,17 @@ class ParameterTableModel;
 // menu with the shortcuts, the find dialog, the parameter help and files
 // dropped on the window. Every command runs in the table editor; the window
 // only hands it the grid's selection and shows what it changed.
-class TParameter : public QWidget {
+class ParameterTableWindow : public QWidget {
     Q_OBJECT
 public:
-    TParameter(AppContext& app, CommLink* link, QWidget* mainWindow = nullptr);
-    ~TParameter() override;
+    ParameterTableWindow(AppContext& app, CommLink* link, QWidget* mainWindow = nullptr);
+    ~ParameterTableWindow() override;
 
     TableEditor& editor() { return m_editor; }
     ParameterGrid* grid() const { return m_grid; }
     ParameterTableModel* model() const { return m_model; }
     QMenu* popupMenu() const { return m_popup; }
     FindDialog* findDialog() const { return m_find; }
-    // The pop-up menu's items by name ("PopUndo", "PopCopy", ..., "PopClose").
-    QAction* action(const QString& name) const { return m_actions.value(name); }
     GridSelection gridSelection() const;
 
     // Below the main window, at the table's own size.
@@ -55,26 +52,45 @@ public:
     // Opens the parameter help; the platform's viewer unless a test replaces it.
     void setHelpOpener(std::function<bool(const QUrl&)> opener) { m_helpOpener = std::move(opener); }
 
+    // The pop-up menu's items; those it does not show work through their keys
+    // and the main window.
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
+    QAction* copyAction = nullptr;
+    QAction* importSelectedAction = nullptr;
+    QAction* exportSelectedAction = nullptr;
+    QAction* changedOnlyAction = nullptr;
+    QAction* quickAction = nullptr;
+    QAction* selectAction = nullptr;
+    QAction* selectClearAction = nullptr;
+    QAction* blindAction = nullptr;
+    QAction* allParametersAction = nullptr;
+    QAction* hexAction = nullptr;
+    QAction* decAction = nullptr;
+    QAction* shipmentAction = nullptr;
+    QAction* parameterHelpAction = nullptr;
+    QAction* findAction = nullptr;
+    QAction* closeAction = nullptr;
+
 public Q_SLOTS:
-    void PopUndoClick();
-    void PopRedoClick();
-    void PopCopyClick();
-    void PopDownLoadClick();
-    void PopUpLoadClick();
-    void PopChgDispClick();
-    void PopQuickClick();
-    void PopSlctClick();
-    void PopSlctUnlockClick();
-    void PopBlindClick();
-    void PopDispClick();
-    void PopHexDispClick();
-    void PopDecDispClick();
-    void PopDefClick();
-    void PopParaHelpClick();
-    void PopFindClick();
-    void PopCloseClick();
+    void undo();
+    void redo();
+    void copy();
+    void importSelected();
+    void exportSelected();
+    void toggleChangedOnly();
+    void toggleQuick();
+    void markSelection();      // "Select"
+    void clearSelectionMarks(); // "Select Clear"
+    void toggleBlind();
+    void showAllParameters();
+    void showHex();
+    void showDecimal();
+    void setShipmentValues(); // "Shipment"
+    void showParameterHelp();
+    void openFind();
     // The pop-up menu at a point of the grid's viewport.
-    void StringGrid1ContextPopup(const QPoint& pos);
+    void showPopupMenu(const QPoint& pos);
 
 Q_SIGNALS:
     // Undo, Redo or a view changed what the main window mirrors.
@@ -91,7 +107,8 @@ protected:
 
 private:
     QAction* addItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
-                     void (TParameter::*slot)(), bool checkable = false);
+                     void (ParameterTableWindow::*slot)(), bool checkable = false);
+    void closeWindow() { close(); }
     void updateActions();
     void onCellChosen(int row, int column, ScrollHint hint);
     void onSelectionChanged();
@@ -104,7 +121,6 @@ private:
     ParameterTableModel* m_model = nullptr;
     QMenu* m_popup = nullptr;
     FindDialog* m_find = nullptr;
-    QHash<QString, QAction*> m_actions;
     std::function<bool(const QUrl&)> m_helpOpener;
     bool m_menuLocked = false;
     bool m_quickAvailable = true;

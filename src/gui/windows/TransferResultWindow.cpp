@@ -1,4 +1,4 @@
-#include "windows/TResultForm1.h"
+#include "windows/TransferResultWindow.h"
 
 #include "GuiPrompter.h"
 #include "text/TextFile.h"
@@ -16,51 +16,51 @@
 
 namespace tarvel::gui {
 
-TResultForm1::TResultForm1(AppContext& app, TransferMode mode, const TransferResult& result, bool printEnabled,
-                           QWidget* mainWindow)
+TransferResultWindow::TransferResultWindow(AppContext& app, TransferMode mode, const TransferResult& result, bool printEnabled,
+                                           QWidget* mainWindow)
     : QDialog(mainWindow), m_app(app), m_mode(mode), m_result(result), m_mainWindow(mainWindow)
 {
-    setObjectName(QStringLiteral("ResultForm1"));
+    setObjectName(QStringLiteral("TransferResultWindow"));
     setModal(true);
     const QString section = QStringLiteral("WorkingRep");
     setWindowTitle(ResultCaption(app, mode));
 
-    ResultDisp = new QPlainTextEdit(this);
-    ResultDisp->setObjectName(QStringLiteral("ResultDisp"));
-    ResultDisp->setReadOnly(true);
-    ResultDisp->setLineWrapMode(QPlainTextEdit::NoWrap);
+    resultText = new QPlainTextEdit(this);
+    resultText->setObjectName(QStringLiteral("resultText"));
+    resultText->setReadOnly(true);
+    resultText->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont mono(QStringLiteral("Monospace"));
     mono.setStyleHint(QFont::TypeWriter);
-    ResultDisp->setFont(mono);
-    ResultDisp->setPlainText(result.ResultDisp.join(QLatin1Char('\n')));
-    ResultDisp->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* copy = new QAction(QStringLiteral("Copy"), ResultDisp);
+    resultText->setFont(mono);
+    resultText->setPlainText(result.ResultDisp.join(QLatin1Char('\n')));
+    resultText->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* copy = new QAction(QStringLiteral("Copy"), resultText);
     copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    ResultDisp->addAction(copy);
-    connect(copy, &QAction::triggered, this, &TResultForm1::copySelection);
+    resultText->addAction(copy);
+    connect(copy, &QAction::triggered, this, &TransferResultWindow::copySelection);
 
-    Button1 = new QPushButton(app.language.readString(section, QStringLiteral("Button1"), QStringLiteral("Print")), this);
-    Button2 = new QPushButton(app.language.readString(section, QStringLiteral("Button2"), QStringLiteral("Save")), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button1->setEnabled(printEnabled);
-    Button1->setAutoDefault(false);
-    Button2->setAutoDefault(false);
+    printButton = new QPushButton(app.language.readString(section, QStringLiteral("Button1"), QStringLiteral("Print")), this);
+    saveButton = new QPushButton(app.language.readString(section, QStringLiteral("Button2"), QStringLiteral("Save")), this);
+    printButton->setObjectName(QStringLiteral("printButton"));
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    printButton->setEnabled(printEnabled);
+    printButton->setAutoDefault(false);
+    saveButton->setAutoDefault(false);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(printButton);
+    buttons->addWidget(saveButton);
     auto* v = new QVBoxLayout(this);
-    v->addWidget(ResultDisp, 1);
+    v->addWidget(resultText, 1);
     v->addLayout(buttons);
 
-    connect(Button1, &QPushButton::clicked, this, &TResultForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(printButton, &QPushButton::clicked, this, &TransferResultWindow::print);
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
 
     m_clock = [] { return QDateTime::currentDateTime(); };
     m_chooser = [this](const FileRequest& request) -> std::optional<QString> {
@@ -72,16 +72,16 @@ TResultForm1::TResultForm1(AppContext& app, TransferMode mode, const TransferRes
     resize(560, 420);
 }
 
-void TResultForm1::Button1Click()
+void TransferResultWindow::print()
 {
     QPrinter printer;
     printer.setDocName(m_app.language.readString(QStringLiteral("WorkingRep"), QStringLiteral("Title"), QStringLiteral("KVD470X")));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
-        ResultDisp->print(&printer);
+        resultText->print(&printer);
 }
 
-QString TResultForm1::writeTo(const QString& path)
+QString TransferResultWindow::writeTo(const QString& path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const WriteResult w = writeTextLines(path, m_result.ResultDisp, m_app.codec);
@@ -94,7 +94,7 @@ QString TResultForm1::writeTo(const QString& path)
     return path;
 }
 
-QString TResultForm1::Button2Click()
+QString TransferResultWindow::save()
 {
     if (ResultSavedAutomatically(m_app) && m_mode != TransferMode::Info)
         return writeTo(m_app.programDir() + QLatin1Char('/') + AutoResultFileName(m_clock()));
@@ -108,14 +108,14 @@ QString TResultForm1::Button2Click()
     return writeTo(*path);
 }
 
-void TResultForm1::copySelection()
+void TransferResultWindow::copySelection()
 {
-    const QString selected = ResultDisp->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QString selected = resultText->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     if (!selected.isEmpty())
         QApplication::clipboard()->setText(selected);
 }
 
-void TResultForm1::showEvent(QShowEvent* event)
+void TransferResultWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (m_mainWindow) {
@@ -123,13 +123,13 @@ void TResultForm1::showEvent(QShowEvent* event)
         const QRect m = m_mainWindow->frameGeometry();
         move(m.left(), m.bottom() + 1);
     }
-    QTextCursor c = ResultDisp->textCursor();
+    QTextCursor c = resultText->textCursor();
     c.movePosition(QTextCursor::Start);
-    ResultDisp->setTextCursor(c);
-    ResultDisp->setFocus();
+    resultText->setTextCursor(c);
+    resultText->setFocus();
 }
 
-bool TResultForm1::event(QEvent* event)
+bool TransferResultWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         Q_EMIT windowActivated();

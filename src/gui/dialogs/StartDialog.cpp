@@ -1,4 +1,4 @@
-#include "windows/Ttype.h"
+#include "dialogs/StartDialog.h"
 
 #include "app/AppContext.h"
 #include "app/StartWindowSteps.h"
@@ -38,11 +38,11 @@ QListWidget* list(const QString& name, QWidget* parent)
 
 } // namespace
 
-Ttype::Ttype(AppContext& app, CommLink& link, const Catalog& catalog, bool languageEnabled, QWidget* parent)
+StartDialog::StartDialog(AppContext& app, CommLink& link, const Catalog& catalog, bool languageEnabled, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_app(app), m_link(link), m_catalog(catalog),
       m_lists(catalog, app.programDir())
 {
-    setObjectName(QStringLiteral("type"));
+    setObjectName(QStringLiteral("StartDialog"));
     setWindowTitle(QStringLiteral("KVD470X"));
     setModal(true);
 
@@ -54,15 +54,15 @@ Ttype::Ttype(AppContext& app, CommLink& link, const Catalog& catalog, bool langu
     outer->addWidget(frame);
 
     m_picture = new InverterPicture(frame);
-    LangForm = new QComboBox(frame);
-    LangForm->setObjectName(QStringLiteral("LangForm"));
-    LangForm->setEnabled(languageEnabled);
-    I_TypeForm = list(QStringLiteral("I_TypeForm"), frame);
-    I_CapaForm = list(QStringLiteral("I_CapaForm"), frame);
-    I_CpuForm = list(QStringLiteral("I_CpuForm"), frame);
-    OkButton = new QPushButton(QStringLiteral("OK"), frame);
-    OkButton->setObjectName(QStringLiteral("okButton"));
-    OkButton->setDefault(true);
+    languageBox = new QComboBox(frame);
+    languageBox->setObjectName(QStringLiteral("languageBox"));
+    languageBox->setEnabled(languageEnabled);
+    typeList = list(QStringLiteral("typeList"), frame);
+    capacityList = list(QStringLiteral("capacityList"), frame);
+    cpuList = list(QStringLiteral("cpuList"), frame);
+    okButton = new QPushButton(QStringLiteral("OK"), frame);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
 
     auto* title = new QLabel(QStringLiteral("Tarvel"), frame);
     QFont big = title->font();
@@ -74,12 +74,12 @@ Ttype::Ttype(AppContext& app, CommLink& link, const Catalog& catalog, bool langu
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(4);
     grid->addWidget(caption(QStringLiteral("Language"), frame), 0, 0, 1, 2);
-    grid->addWidget(LangForm, 1, 0, 1, 2);
+    grid->addWidget(languageBox, 1, 0, 1, 2);
     grid->addWidget(caption(QStringLiteral("Inverter Type - Rating"), frame), 2, 0, 1, 2);
-    grid->addWidget(I_TypeForm, 3, 0);
-    grid->addWidget(I_CapaForm, 3, 1);
+    grid->addWidget(typeList, 3, 0);
+    grid->addWidget(capacityList, 3, 1);
     grid->addWidget(caption(QStringLiteral("CPU Ver."), frame), 4, 0, 1, 2);
-    grid->addWidget(I_CpuForm, 5, 0, 1, 2);
+    grid->addWidget(cpuList, 5, 0, 1, 2);
     grid->setRowStretch(3, 3);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(0, 3);
@@ -92,7 +92,7 @@ Ttype::Ttype(AppContext& app, CommLink& link, const Catalog& catalog, bool langu
     right->addLayout(grid, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OkButton);
+    buttons->addWidget(okButton);
     right->addLayout(buttons);
 
     auto* h = new QHBoxLayout(frame);
@@ -100,34 +100,31 @@ Ttype::Ttype(AppContext& app, CommLink& link, const Catalog& catalog, bool langu
     h->setSpacing(16);
     h->addWidget(m_picture);
     h->addLayout(right, 1);
-    I_CpuForm->setMaximumHeight(64);
+    cpuList->setMaximumHeight(64);
     m_picture->setFixedWidth(190);
     resize(560, 390);
 
-    connect(I_TypeForm, &QListWidget::currentRowChanged, this, &Ttype::I_TypeFormChange);
-    connect(I_CpuForm, &QListWidget::currentRowChanged, this, &Ttype::I_CpuFormChange);
-    connect(I_CapaForm, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_filling && row >= 0)
-            m_lists.setCapacityIndex(row);
-    });
-    connect(I_CapaForm, &QListWidget::itemDoubleClicked, this, &Ttype::okClick);
-    connect(OkButton, &QPushButton::clicked, this, &Ttype::okClick);
+    connect(typeList, &QListWidget::currentRowChanged, this, &StartDialog::typeChosen);
+    connect(cpuList, &QListWidget::currentRowChanged, this, &StartDialog::cpuChosen);
+    connect(capacityList, &QListWidget::currentRowChanged, this, &StartDialog::capacityChosen);
+    connect(capacityList, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void Ttype::prepare(const DeviceLister& listDevices)
+void StartDialog::prepare(const DeviceLister& listDevices)
 {
     m_result = PrepareStartWindow(m_app, m_link, m_lists, m_catalog, listDevices);
-    LangForm->clear();
-    LangForm->addItems(m_result.languages);
+    languageBox->clear();
+    languageBox->addItems(m_result.languages);
     // With the list locked ("New") the language stays the one in use.
     const int current = int(m_result.languages.indexOf(m_app.selection.language));
-    if (!LangForm->isEnabled() && current >= 0)
+    if (!languageBox->isEnabled() && current >= 0)
         m_result.languageIndex = current;
-    LangForm->setCurrentIndex(m_result.languageIndex);
+    languageBox->setCurrentIndex(m_result.languageIndex);
     showLists();
 }
 
-void Ttype::showLists()
+void StartDialog::showLists()
 {
     m_filling = true;
     const auto fill = [](QListWidget* w, const QStringList& items, int current) {
@@ -136,18 +133,18 @@ void Ttype::showLists()
         if (current >= 0 && current < items.size())
             w->setCurrentRow(current);
     };
-    fill(I_TypeForm, m_lists.typeNames(), m_lists.typeIndex());
-    fill(I_CpuForm, m_lists.cpuNames(), m_lists.cpuIndex());
-    fill(I_CapaForm, m_lists.capacityNames(), m_lists.capacityIndex());
+    fill(typeList, m_lists.typeNames(), m_lists.typeIndex());
+    fill(cpuList, m_lists.cpuNames(), m_lists.cpuIndex());
+    fill(capacityList, m_lists.capacityNames(), m_lists.capacityIndex());
     m_filling = false;
-    for (QListWidget* w : {I_TypeForm, I_CpuForm, I_CapaForm})
+    for (QListWidget* w : {typeList, cpuList, capacityList})
         if (w->currentItem())
             w->scrollToItem(w->currentItem());
     // The panel's display shows the CPU version chosen.
     m_picture->setDisplayText(m_lists.cpuName());
 }
 
-void Ttype::I_TypeFormChange(int row)
+void StartDialog::typeChosen(int row)
 {
     if (m_filling || row < 0)
         return;
@@ -155,7 +152,7 @@ void Ttype::I_TypeFormChange(int row)
     showLists();
 }
 
-void Ttype::I_CpuFormChange(int row)
+void StartDialog::cpuChosen(int row)
 {
     if (m_filling || row < 0)
         return;
@@ -163,14 +160,15 @@ void Ttype::I_CpuFormChange(int row)
     showLists();
 }
 
-void Ttype::okClick()
+void StartDialog::capacityChosen(int row)
 {
-    accept();
+    if (!m_filling && row >= 0)
+        m_lists.setCapacityIndex(row);
 }
 
-ModelSelection Ttype::FormClose()
+ModelSelection StartDialog::storeChoice()
 {
-    m_result.languageIndex = qMax(0, LangForm->currentIndex());
+    m_result.languageIndex = qMax(0, languageBox->currentIndex());
     if (m_result.languages.isEmpty())
         m_result.languages = m_app.languages();
     const ModelSelection s = StoreStartSelection(m_app, m_lists, m_result);
@@ -179,11 +177,11 @@ ModelSelection Ttype::FormClose()
     return s;
 }
 
-void Ttype::done(int result)
+void StartDialog::done(int result)
 {
     // Every way of closing stores the choice, Esc included.
     if (!m_closed)
-        FormClose();
+        storeChoice();
     QDialog::done(result);
 }
 

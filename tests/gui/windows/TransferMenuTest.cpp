@@ -12,11 +12,13 @@
 #include "link/CommLink.h"
 #include "link/CommSettings.h"
 #include "link/SystemSerialPort.h"
+#include "dialogs/StartDialog.h"
+#include "table/ParameterTable.h"
+#include "table/ParameterTableModel.h"
+#include "table/ParameterTableWindow.h"
 #include "windows/MainWindow.h"
-#include "windows/PlaceholderTable.h"
-#include "windows/TResultForm1.h"
-#include "windows/TWorkBar.h"
-#include "windows/Ttype.h"
+#include "windows/TransferProgressDialog.h"
+#include "windows/TransferResultWindow.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -49,9 +51,9 @@ struct SimProgram {
         link->setPortDevices(MapPortEntries(app->settings, {}));
         window = std::make_unique<MainWindow>(*app, *link, catalog);
         ModalDriver driver;
-        driver.next([](QWidget* modal) { qobject_cast<Ttype*>(modal)->okClick(); });
+        driver.next([](QWidget* modal) { qobject_cast<StartDialog*>(modal)->accept(); });
         started = window->normalStart();
-        window->createWindows({}, nullptr);
+        window->createWindows(nullptr);
     }
     ~SimProgram()
     {
@@ -62,28 +64,35 @@ struct SimProgram {
 
     int index(const char* comNo) const { return app->store.FindComNoRow(QLatin1String(comNo)); }
     QString value(const char* comNo) const { return app->store.state(index(comNo)).Value; }
+    // The value as the table window shows it.
+    QString shown(const char* comNo) const
+    {
+        ParameterTableWindow* table = window->table()->parameterWindow();
+        const int row = table->editor().RowOfParam(index(comNo));
+        return table->model()->index(row, TableEditor::kValueColumn).data().toString().trimmed();
+    }
 
     // Runs a transfer command: "Start" in the batch window, then the result
     // window's text (empty when it did not show).
-    QString run(const char* command, bool resultShown = true)
+    QString run(QAction* command, bool resultShown = true)
     {
         QString text;
         ModalDriver driver;
         driver.next([](QWidget* modal) {
-            auto* bar = qobject_cast<TWorkBar*>(modal);
-            ASSERT_NE(bar, nullptr) << tarvel::test::describe(modal).toStdString();
-            EXPECT_EQ(bar->ProgressBar1->value(), 0);
-            bar->StBtn->click();
+            auto* progress = qobject_cast<TransferProgressDialog*>(modal);
+            ASSERT_NE(progress, nullptr) << tarvel::test::describe(modal).toStdString();
+            EXPECT_EQ(progress->progressBar->value(), 0);
+            progress->startButton->click();
         });
         if (resultShown)
             driver.next([&text](QWidget* modal) {
-                auto* form = qobject_cast<TResultForm1*>(modal);
-                ASSERT_NE(form, nullptr) << tarvel::test::describe(modal).toStdString();
-                text = form->ResultDisp->toPlainText();
-                form->accept();
+                auto* result = qobject_cast<TransferResultWindow*>(modal);
+                ASSERT_NE(result, nullptr) << tarvel::test::describe(modal).toStdString();
+                text = result->resultText->toPlainText();
+                result->accept();
             });
-        window->action(QLatin1String(command))->trigger();
-        EXPECT_TRUE(driver.done()) << command;
+        command->trigger();
+        EXPECT_TRUE(driver.done()) << command->text().toStdString();
         return text;
     }
 
@@ -109,28 +118,27 @@ TEST(TransferMenu, ImportCompareAndExportAgainstTheVirtualInverter)
 {
     SimProgram p;
     ASSERT_TRUE(p.started) << p.sim.errors().toStdString();
-    ASSERT_TRUE(p.window->action("DownLoad")->isEnabled()) << "the options window's link check found the inverter";
-    auto& table = *static_cast<PlaceholderTable*>(p.window->table());
+    ASSERT_TRUE(p.window->importAction->isEnabled()) << "the options window's link check found the inverter";
+    EXPECT_EQ(p.shown("0009"), "10.0");
 
-    const int resets = table.resets;
-    const QString imported = p.run("DownLoad");
+    const QString imported = p.run(p.window->importAction);
     EXPECT_EQ(imported, "* Communication Error Parameters\nNo Item.");
     EXPECT_EQ(p.value("0009"), "250");
     EXPECT_TRUE(p.app->store.state(p.index("0009")).ChangeIndex);
-    EXPECT_EQ(table.resets, resets + 1) << "the table shows the imported values";
+    EXPECT_EQ(p.shown("0009"), "25.0") << "the table shows the imported values";
     EXPECT_FALSE(p.app->flags.ResultPending);
 
     // A changed table value is the one difference a comparison lists.
     p.app->store.state(p.index("0009")).Value = "300";
-    const QString compared = p.run("ToolBpcp");
+    const QString compared = p.run(p.window->compareAction);
     EXPECT_TRUE(compared.startsWith("* Different Value Parameters\n")) << compared.toStdString();
     EXPECT_TRUE(compared.contains("(Acceleration time 1)")) << compared.toStdString();
     EXPECT_TRUE(compared.contains("25.0")) << "the inverter's value, shown in its display format";
     EXPECT_TRUE(compared.contains("* Communication Error Parameters\nNo Item."));
-    EXPECT_EQ(table.resets, resets + 1) << "a comparison leaves the table as it is";
+    EXPECT_EQ(p.shown("0009"), "25.0") << "a comparison leaves the table as it is";
 
-    p.run("UpLoad");
-    EXPECT_EQ(p.run("PopComp"), "* Different Value Parameters\n      " + QString("Inverter").rightJustified(10)
+    p.run(p.window->exportAction);
+    EXPECT_EQ(p.run(p.window->compareAction), "* Different Value Parameters\n      " + QString("Inverter").rightJustified(10)
                                     + "     KVD470X  Title\nNo Item.\n\n* Communication Error Parameters\nNo Item.");
 }
 
@@ -140,12 +148,12 @@ TEST(TransferMenu, CancelBeforeStartEndsTheCommandWithoutResult)
     ASSERT_TRUE(p.started) << p.sim.errors().toStdString();
     ModalDriver driver;
     driver.next([](QWidget* modal) {
-        auto* bar = qobject_cast<TWorkBar*>(modal);
-        ASSERT_NE(bar, nullptr);
-        EXPECT_TRUE(bar->Label1->text().contains("export")) << bar->Label1->text().toStdString();
-        bar->Button1->click();
+        auto* progress = qobject_cast<TransferProgressDialog*>(modal);
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(progress->statusLabel->text().contains("export")) << progress->statusLabel->text().toStdString();
+        progress->cancelButton->click();
     });
-    p.window->action("UpLoad")->trigger();
+    p.window->exportAction->trigger();
     EXPECT_TRUE(driver.done());
     EXPECT_FALSE(p.app->flags.ResultPending);
     EXPECT_FALSE(p.app->flags.TransferActive);

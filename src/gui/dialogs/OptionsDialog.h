@@ -7,9 +7,11 @@
 
 class QCheckBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace tarvel {
 class AppContext;
@@ -26,11 +28,11 @@ class UpDown;
 // "Environment Options": the live options record of the application with its
 // four pages. No OK or Cancel: the close box closes it, refused while an entry
 // is wrong, and every close saves the options.
-class TKVDOption : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
     // `registration` may be null: no file-type registration then.
-    TKVDOption(AppContext& app, CommLink& link, FileTypeRegistration* registration, QWidget* parent = nullptr);
+    OptionsDialog(AppContext& app, CommLink& link, FileTypeRegistration* registration, QWidget* parent = nullptr);
 
     // Settings file to record and controls, with the actions that follow a load.
     void loadOptions();
@@ -48,9 +50,10 @@ public:
     void setDispBuffer(bool on);
 
     // Entry checks: false when the entry was wrong (the message was shown).
-    enum Entry { Edit1, Edit2, Edit3, Edit5, Edit6, Edit7, Edit8, Edit9 };
+    enum Entry { UndoLimit, SignalLevel, CheckTimes, RecordTime, SamplingTime, LedTimer, SpeedMargin, Multiplier };
     bool checkEntry(Entry entry);
-    bool FormCloseQuery();
+    // Every shown entry in order, stopping at the first wrong one.
+    bool checkAllEntries();
     bool invalidEntry() const { return m_invalidEntry; }
 
     QCheckBox* box(const QString& field) const { return m_boxes.value(field); }
@@ -73,6 +76,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    QGroupBox* addGroup(QWidget* page, QVBoxLayout* pageLayout, const QString& name, const QString& key);
     QCheckBox* addBox(QWidget* page, const QString& field, const QString& key, const char* english);
     QLabel* addLabel(QWidget* page, const QString& key, const char* english);
     QLineEdit* addEntry(Entry e, int minimum, int maximum, int step, QWidget* page);
@@ -92,6 +96,7 @@ private:
     QTabWidget* m_pages = nullptr;
     QWidget* m_masters = nullptr;
     QHash<QString, QCheckBox*> m_boxes;
+    QHash<QString, QGroupBox*> m_groupsByKey;
     QHash<QString, QLabel*> m_labelsByKey;
     QHash<QString, QString> m_englishByKey;
     QHash<int, QLineEdit*> m_entries;

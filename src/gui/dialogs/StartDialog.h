@@ -23,28 +23,28 @@ class InverterPicture;
 // The start window: language, inverter type, capacity and CPU version,
 // preselected from the settings or found on the serial ports before it shows.
 // However it closes, the choice is stored.
-class Ttype : public QDialog {
+class StartDialog : public QDialog {
     Q_OBJECT
 public:
-    Ttype(AppContext& app, CommLink& link, const Catalog& catalog, bool languageEnabled, QWidget* parent = nullptr);
+    StartDialog(AppContext& app, CommLink& link, const Catalog& catalog, bool languageEnabled, QWidget* parent = nullptr);
 
     // The window's creation: lists filled, detection run when the settings ask
     // for it (without showing anything; the caller shows the busy cursor).
     void prepare(const DeviceLister& listDevices = {});
     const StartWindowResult& result() const { return m_result; }
     // Closing: the choice becomes the model selection and is written to the settings.
-    ModelSelection FormClose();
+    ModelSelection storeChoice();
     bool closed() const { return m_closed; }
 
-    void I_TypeFormChange(int row);
-    void I_CpuFormChange(int row);
-    void okClick();
+    void typeChosen(int row);
+    void cpuChosen(int row);
+    void capacityChosen(int row);
 
-    QComboBox* LangForm = nullptr;
-    QListWidget* I_TypeForm = nullptr;
-    QListWidget* I_CapaForm = nullptr;
-    QListWidget* I_CpuForm = nullptr;
-    QPushButton* OkButton = nullptr;
+    QComboBox* languageBox = nullptr;
+    QListWidget* typeList = nullptr;
+    QListWidget* capacityList = nullptr;
+    QListWidget* cpuList = nullptr;
+    QPushButton* okButton = nullptr;
 
 public Q_SLOTS:
     void done(int result) override;

@@ -1,4 +1,4 @@
-#include "table/TParameter.h"
+#include "table/ParameterTableWindow.h"
 
 #include "app/AppContext.h"
 #include "table/FindDialog.h"
@@ -40,7 +40,7 @@ constexpr int kMainWindowHeight = 77;
 
 } // namespace
 
-TParameter::TParameter(AppContext& app, CommLink* link, QWidget* mainWindow)
+ParameterTableWindow::ParameterTableWindow(AppContext& app, CommLink* link, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Window), m_app(app), m_editor(app)
 {
     setObjectName(QStringLiteral("Parameter"));
@@ -58,48 +58,48 @@ TParameter::TParameter(AppContext& app, CommLink* link, QWidget* mainWindow)
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    addItem(QStringLiteral("PopUndo"), QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), &TParameter::PopUndoClick);
-    addItem(QStringLiteral("PopRedo"), QStringLiteral("Redo"), {}, &TParameter::PopRedoClick);
-    addItem(QStringLiteral("PopCopy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), &TParameter::PopCopyClick);
-    addItem(QStringLiteral("PopDownLoad"), QStringLiteral("Selected Parameter Import"), QKeySequence(Qt::Key_F3),
-            &TParameter::PopDownLoadClick);
-    addItem(QStringLiteral("PopUpLoad"), QStringLiteral("Selected Parameter Export"), QKeySequence(Qt::Key_F2),
-            &TParameter::PopUpLoadClick);
-    addItem(QStringLiteral("PopChgDisp"), QStringLiteral("'Changed' Only"), {}, &TParameter::PopChgDispClick, true);
-    addItem(QStringLiteral("PopQuick"), QStringLiteral("Quick"), {}, &TParameter::PopQuickClick, true);
-    addItem(QStringLiteral("PopSlct"), QStringLiteral("Select"), QKeySequence(Qt::CTRL | Qt::Key_S), &TParameter::PopSlctClick);
-    addItem(QStringLiteral("PopSlctUnlock"), QStringLiteral("Select Clear"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
-            &TParameter::PopSlctUnlockClick);
-    addItem(QStringLiteral("PopBlind"), QStringLiteral("Blind"), {}, &TParameter::PopBlindClick, true);
-    addItem(QStringLiteral("PopDisp"), QStringLiteral("All Parameters"), {}, &TParameter::PopDispClick);
-    addItem(QStringLiteral("PopHexDisp"), QStringLiteral("Hex."), {}, &TParameter::PopHexDispClick);
-    addItem(QStringLiteral("PopDecDisp"), QStringLiteral("Dec."), {}, &TParameter::PopDecDispClick);
+    undoAction = addItem(QStringLiteral("undoAction"), QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                         &ParameterTableWindow::undo);
+    redoAction = addItem(QStringLiteral("redoAction"), QStringLiteral("Redo"), {}, &ParameterTableWindow::redo);
+    copyAction = addItem(QStringLiteral("copyAction"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                         &ParameterTableWindow::copy);
+    importSelectedAction = addItem(QStringLiteral("importSelectedAction"), QStringLiteral("Selected Parameter Import"),
+                                   QKeySequence(Qt::Key_F3), &ParameterTableWindow::importSelected);
+    exportSelectedAction = addItem(QStringLiteral("exportSelectedAction"), QStringLiteral("Selected Parameter Export"),
+                                   QKeySequence(Qt::Key_F2), &ParameterTableWindow::exportSelected);
+    changedOnlyAction = addItem(QStringLiteral("changedOnlyAction"), QStringLiteral("'Changed' Only"), {},
+                                &ParameterTableWindow::toggleChangedOnly, true);
+    quickAction = addItem(QStringLiteral("quickAction"), QStringLiteral("Quick"), {}, &ParameterTableWindow::toggleQuick, true);
+    selectAction = addItem(QStringLiteral("selectAction"), QStringLiteral("Select"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                           &ParameterTableWindow::markSelection);
+    selectClearAction = addItem(QStringLiteral("selectClearAction"), QStringLiteral("Select Clear"),
+                                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), &ParameterTableWindow::clearSelectionMarks);
+    blindAction = addItem(QStringLiteral("blindAction"), QStringLiteral("Blind"), {}, &ParameterTableWindow::toggleBlind, true);
+    allParametersAction = addItem(QStringLiteral("allParametersAction"), QStringLiteral("All Parameters"), {},
+                                  &ParameterTableWindow::showAllParameters);
+    hexAction = addItem(QStringLiteral("hexAction"), QStringLiteral("Hex."), {}, &ParameterTableWindow::showHex);
+    decAction = addItem(QStringLiteral("decAction"), QStringLiteral("Dec."), {}, &ParameterTableWindow::showDecimal);
     // Delete reaches Shipment through the grid, so that it never fires outside it.
-    addItem(QStringLiteral("PopDef"), QStringLiteral("Shipment"), {}, &TParameter::PopDefClick);
-    addItem(QStringLiteral("PopParaHelp"), QStringLiteral("Show Parameter Help"), QKeySequence(Qt::Key_F10),
-            &TParameter::PopParaHelpClick);
-    addItem(QStringLiteral("PopFind"), QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F), &TParameter::PopFindClick);
-    addItem(QStringLiteral("PopClose"), QStringLiteral("Close"), {}, &TParameter::PopCloseClick);
+    shipmentAction = addItem(QStringLiteral("shipmentAction"), QStringLiteral("Shipment"), {},
+                             &ParameterTableWindow::setShipmentValues);
+    parameterHelpAction = addItem(QStringLiteral("parameterHelpAction"), QStringLiteral("Show Parameter Help"),
+                                  QKeySequence(Qt::Key_F10), &ParameterTableWindow::showParameterHelp);
+    findAction = addItem(QStringLiteral("findAction"), QStringLiteral("Find"), QKeySequence(Qt::CTRL | Qt::Key_F),
+                         &ParameterTableWindow::openFind);
+    closeAction = addItem(QStringLiteral("closeAction"), QStringLiteral("Close"), {}, &ParameterTableWindow::closeWindow);
 
-    // The menu shows these; the others work through their keys and the main window.
-    const auto show = [this](const char* name) { m_popup->addAction(m_actions.value(QLatin1String(name))); };
-    show("PopCopy");
-    m_popup->addSeparator();
-    show("PopChgDisp");
-    show("PopQuick");
-    m_popup->addSeparator();
-    show("PopSlct");
-    show("PopSlctUnlock");
-    m_popup->addSeparator();
-    show("PopBlind");
-    show("PopDisp");
-    m_popup->addSeparator();
-    show("PopHexDisp");
-    show("PopDecDisp");
-    m_popup->addSeparator();
-    show("PopParaHelp");
-    m_popup->addSeparator();
-    show("PopClose");
+    // The menu shows these (a null entry is a separator); the others work through
+    // their keys and the main window.
+    const std::initializer_list<QAction*> shown = {copyAction, nullptr, changedOnlyAction, quickAction, nullptr,
+                                                   selectAction, selectClearAction, nullptr, blindAction,
+                                                   allParametersAction, nullptr, hexAction, decAction, nullptr,
+                                                   parameterHelpAction, nullptr, closeAction};
+    for (QAction* a : shown) {
+        if (a)
+            m_popup->addAction(a);
+        else
+            m_popup->addSeparator();
+    }
 
     m_find = new FindDialog(this);
     connect(m_find, &FindDialog::findRequested, this, [this](const QString& text, bool matchCase, bool whole) {
@@ -112,24 +112,24 @@ TParameter::TParameter(AppContext& app, CommLink* link, QWidget* mainWindow)
         }
     });
 
-    connect(m_grid, &QWidget::customContextMenuRequested, this, &TParameter::StringGrid1ContextPopup);
-    connect(m_grid, &ParameterGrid::deletePressed, this, &TParameter::PopDefClick);
-    connect(m_grid, &ParameterGrid::copyPressed, this, &TParameter::PopCopyClick);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { PopParaHelpClick(); });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TParameter::onSelectionChanged);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &TParameter::onSelectionChanged);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, &ParameterTableWindow::showPopupMenu);
+    connect(m_grid, &ParameterGrid::deletePressed, this, &ParameterTableWindow::setShipmentValues);
+    connect(m_grid, &ParameterGrid::copyPressed, this, &ParameterTableWindow::copy);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { showParameterHelp(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ParameterTableWindow::onSelectionChanged);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &ParameterTableWindow::onSelectionChanged);
     connect(&m_editor, &TableEditor::tableAboutToBeFilled, this, [this] {
         const QModelIndex c = m_grid->currentIndex();
         m_columnBeforeFill = c.isValid() ? c.column() : TableEditor::kValueColumn;
     });
-    connect(&m_editor, &TableEditor::tableFilled, this, &TParameter::restoreCurrentCell);
-    connect(&m_editor, &TableEditor::cellChosen, this, &TParameter::onCellChosen);
+    connect(&m_editor, &TableEditor::tableFilled, this, &ParameterTableWindow::restoreCurrentCell);
+    connect(&m_editor, &TableEditor::cellChosen, this, &ParameterTableWindow::onCellChosen);
     connect(&m_editor, &TableEditor::captionChanged, this, &QWidget::setWindowTitle);
     connect(&m_editor, &TableEditor::actionStatesChanged, this, [this] {
         updateActions();
         Q_EMIT commandStatesChanged();
     });
-    connect(&m_editor, &TableEditor::documentLoaded, this, &TParameter::documentLoaded);
+    connect(&m_editor, &TableEditor::documentLoaded, this, &ParameterTableWindow::documentLoaded);
 
     setAcceptDrops(true);
     setMinimumSize(kWidth, kMinHeight);
@@ -144,7 +144,7 @@ TParameter::TParameter(AppContext& app, CommLink* link, QWidget* mainWindow)
     updateActions();
 }
 
-TParameter::~TParameter()
+ParameterTableWindow::~ParameterTableWindow()
 {
     // The model and the delegate are children and read the editor while
     // they go; the editor outlives them only when they go first.
@@ -153,8 +153,8 @@ TParameter::~TParameter()
     m_grid = nullptr;
 }
 
-QAction* TParameter::addItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
-                             void (TParameter::*slot)(), bool checkable)
+QAction* ParameterTableWindow::addItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
+                                       void (ParameterTableWindow::*slot)(), bool checkable)
 {
     auto* a = new QAction(caption, this);
     a->setObjectName(name);
@@ -167,16 +167,15 @@ QAction* TParameter::addItem(const QString& name, const QString& caption, const 
         updateActions();
     });
     addAction(a);
-    m_actions.insert(name, a);
     return a;
 }
 
-GridSelection TParameter::gridSelection() const
+GridSelection ParameterTableWindow::gridSelection() const
 {
     return m_grid->gridSelection();
 }
 
-void TParameter::placeBelow(QWidget* mainWindow)
+void ParameterTableWindow::placeBelow(QWidget* mainWindow)
 {
     if (!mainWindow)
         return;
@@ -185,7 +184,7 @@ void TParameter::placeBelow(QWidget* mainWindow)
     move(main.left(), top);
 }
 
-void TParameter::applyCaptions()
+void ParameterTableWindow::applyCaptions()
 {
     const IniFile& lng = m_app.language;
     const auto text = [&lng](const char* section, const char* key, const char* english) {
@@ -194,42 +193,41 @@ void TParameter::applyCaptions()
     if (windowTitle().isEmpty() || m_editor.caption().isEmpty())
         setWindowTitle(text("Parameter", "Form", "Parameter Table"));
     const struct {
-        const char* item;
+        QAction* item;
         const char* section;
         const char* key;
         const char* english;
     } captions[] = {
-        {"PopClose", "Parameter", "PopMenu1", "Close"},
-        {"PopUndo", "Main", "Menu22", "Undo"},
-        {"PopRedo", "Main", "Menu23", "Redo"},
-        {"PopCopy", "Main", "Menu24", "Copy"},
-        {"PopDownLoad", "Main", "Menu27", "Selected Parameter Import"},
-        {"PopUpLoad", "Main", "Menu28", "Selected Parameter Export"},
-        {"PopChgDisp", "Main", "Menu29", "'Changed' Only"},
-        {"PopQuick", "Main", "Menu2k", "Quick"},
-        {"PopSlct", "Main", "Menu2a", "Select"},
-        {"PopSlctUnlock", "Main", "Menu2b", "Select Clear"},
-        {"PopBlind", "Main", "Menu2c", "Blind"},
-        {"PopDisp", "Main", "Menu2d", "All Parameters"},
-        {"PopHexDisp", "Main", "Menu2e", "Hex."},
-        {"PopDecDisp", "Main", "Menu2f", "Dec."},
-        {"PopDef", "Main", "Menu2g", "Shipment"},
-        {"PopParaHelp", "Main", "Menu2h", "Show Parameter Help"},
-        {"PopFind", "Main", "Menu2i", "Find"},
+        {closeAction, "Parameter", "PopMenu1", "Close"},
+        {undoAction, "Main", "Menu22", "Undo"},
+        {redoAction, "Main", "Menu23", "Redo"},
+        {copyAction, "Main", "Menu24", "Copy"},
+        {importSelectedAction, "Main", "Menu27", "Selected Parameter Import"},
+        {exportSelectedAction, "Main", "Menu28", "Selected Parameter Export"},
+        {changedOnlyAction, "Main", "Menu29", "'Changed' Only"},
+        {quickAction, "Main", "Menu2k", "Quick"},
+        {selectAction, "Main", "Menu2a", "Select"},
+        {selectClearAction, "Main", "Menu2b", "Select Clear"},
+        {blindAction, "Main", "Menu2c", "Blind"},
+        {allParametersAction, "Main", "Menu2d", "All Parameters"},
+        {hexAction, "Main", "Menu2e", "Hex."},
+        {decAction, "Main", "Menu2f", "Dec."},
+        {shipmentAction, "Main", "Menu2g", "Shipment"},
+        {parameterHelpAction, "Main", "Menu2h", "Show Parameter Help"},
+        {findAction, "Main", "Menu2i", "Find"},
     };
     for (const auto& c : captions)
-        if (QAction* a = m_actions.value(QLatin1String(c.item)))
-            a->setText(text(c.section, c.key, c.english));
+        c.item->setText(text(c.section, c.key, c.english));
 }
 
-void TParameter::setModelFeatures(bool quickAvailable, bool parameterHelpAvailable)
+void ParameterTableWindow::setModelFeatures(bool quickAvailable, bool parameterHelpAvailable)
 {
     m_quickAvailable = quickAvailable;
     m_helpAvailable = parameterHelpAvailable;
     updateActions();
 }
 
-void TParameter::setPopupMenuLocked(bool locked)
+void ParameterTableWindow::setPopupMenuLocked(bool locked)
 {
     m_menuLocked = locked;
     m_editor.setCommandsLocked(locked);
@@ -237,36 +235,28 @@ void TParameter::setPopupMenuLocked(bool locked)
         m_popup->hide();
 }
 
-void TParameter::updateActions()
+void ParameterTableWindow::updateActions()
 {
     const TableActionStates s = m_editor.actionStates();
-    const auto set = [this](const char* name, bool enabled) {
-        if (QAction* a = m_actions.value(QLatin1String(name)))
-            a->setEnabled(enabled);
-    };
-    const auto check = [this](const char* name, bool checked) {
-        if (QAction* a = m_actions.value(QLatin1String(name)))
-            a->setChecked(checked);
-    };
-    set("PopUndo", s.undoEnabled);
-    set("PopRedo", s.redoEnabled);
-    set("PopChgDisp", s.changedOnlyEnabled);
-    check("PopChgDisp", s.changedOnlyChecked);
-    set("PopQuick", s.quickEnabled && m_quickAvailable);
-    check("PopQuick", s.quickChecked);
-    m_actions.value(QStringLiteral("PopQuick"))->setVisible(m_quickAvailable);
-    set("PopBlind", s.blindEnabled);
-    check("PopBlind", s.blindChecked);
-    set("PopDisp", s.allParametersEnabled);
-    set("PopSlct", s.selectEnabled);
-    set("PopSlctUnlock", s.selectEnabled);
-    set("PopFind", s.findEnabled);
-    set("PopParaHelp", m_helpAvailable);
+    undoAction->setEnabled(s.undoEnabled);
+    redoAction->setEnabled(s.redoEnabled);
+    changedOnlyAction->setEnabled(s.changedOnlyEnabled);
+    changedOnlyAction->setChecked(s.changedOnlyChecked);
+    quickAction->setEnabled(s.quickEnabled && m_quickAvailable);
+    quickAction->setChecked(s.quickChecked);
+    quickAction->setVisible(m_quickAvailable);
+    blindAction->setEnabled(s.blindEnabled);
+    blindAction->setChecked(s.blindChecked);
+    allParametersAction->setEnabled(s.allParametersEnabled);
+    selectAction->setEnabled(s.selectEnabled);
+    selectClearAction->setEnabled(s.selectEnabled);
+    findAction->setEnabled(s.findEnabled);
+    parameterHelpAction->setEnabled(m_helpAvailable);
 }
 
 // ---- Grid events -------------------------------------------------------------
 
-void TParameter::onSelectionChanged()
+void ParameterTableWindow::onSelectionChanged()
 {
     if (m_restoring)
         return;
@@ -275,7 +265,7 @@ void TParameter::onSelectionChanged()
         m_editor.setEditRow(s.top);
 }
 
-void TParameter::restoreCurrentCell()
+void ParameterTableWindow::restoreCurrentCell()
 {
     if (m_editor.rowCount() == 0)
         return;
@@ -285,7 +275,7 @@ void TParameter::restoreCurrentCell()
     m_restoring = false;
 }
 
-void TParameter::onCellChosen(int row, int column, ScrollHint hint)
+void ParameterTableWindow::onCellChosen(int row, int column, ScrollHint hint)
 {
     const QModelIndex idx = m_model->index(row, column);
     if (!idx.isValid())
@@ -310,7 +300,7 @@ void TParameter::onCellChosen(int row, int column, ScrollHint hint)
     }
 }
 
-void TParameter::StringGrid1ContextPopup(const QPoint& pos)
+void ParameterTableWindow::showPopupMenu(const QPoint& pos)
 {
     if (refused())
         return;
@@ -322,7 +312,7 @@ void TParameter::StringGrid1ContextPopup(const QPoint& pos)
 
 // ---- Window events --------------------------------------------------------------
 
-void TParameter::changeEvent(QEvent* event)
+void ParameterTableWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
@@ -331,20 +321,20 @@ void TParameter::changeEvent(QEvent* event)
     }
 }
 
-void TParameter::hideEvent(QHideEvent* event)
+void ParameterTableWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_find->hide();
     Q_EMIT activated(false);
 }
 
-void TParameter::dragEnterEvent(QDragEnterEvent* event)
+void ParameterTableWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!m_menuLocked && event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void TParameter::dropEvent(QDropEvent* event)
+void ParameterTableWindow::dropEvent(QDropEvent* event)
 {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
@@ -356,17 +346,17 @@ void TParameter::dropEvent(QDropEvent* event)
 
 // ---- Commands ----------------------------------------------------------------------
 
-void TParameter::PopUndoClick()
+void ParameterTableWindow::undo()
 {
     m_editor.Undo();
 }
 
-void TParameter::PopRedoClick()
+void ParameterTableWindow::redo()
 {
     m_editor.Redo();
 }
 
-void TParameter::PopCopyClick()
+void ParameterTableWindow::copy()
 {
     if (refused())
         return;
@@ -375,25 +365,25 @@ void TParameter::PopCopyClick()
         QGuiApplication::clipboard()->setText(text);
 }
 
-void TParameter::PopDownLoadClick()
+void ParameterTableWindow::importSelected()
 {
     BusyCursor busy;
     m_editor.ImportSelected(gridSelection());
 }
 
-void TParameter::PopUpLoadClick()
+void ParameterTableWindow::exportSelected()
 {
     BusyCursor busy;
     m_editor.ExportSelectedParameters(gridSelection());
 }
 
-void TParameter::PopChgDispClick()
+void ParameterTableWindow::toggleChangedOnly()
 {
     BusyCursor busy;
     m_editor.toggleChangedOnly();
 }
 
-void TParameter::PopQuickClick()
+void ParameterTableWindow::toggleQuick()
 {
     if (!m_quickAvailable && !m_editor.actionStates().quickChecked)
         return;
@@ -401,23 +391,23 @@ void TParameter::PopQuickClick()
     m_editor.toggleQuick();
 }
 
-void TParameter::PopSlctClick()
+void ParameterTableWindow::markSelection()
 {
     m_editor.Select(gridSelection());
 }
 
-void TParameter::PopSlctUnlockClick()
+void ParameterTableWindow::clearSelectionMarks()
 {
     m_editor.SelectClear();
 }
 
-void TParameter::PopBlindClick()
+void ParameterTableWindow::toggleBlind()
 {
     BusyCursor busy;
     m_editor.Blind();
 }
 
-void TParameter::PopDispClick()
+void ParameterTableWindow::showAllParameters()
 {
     {
         BusyCursor busy;
@@ -426,24 +416,24 @@ void TParameter::PopDispClick()
     m_grid->setFocus();
 }
 
-void TParameter::PopHexDispClick()
+void ParameterTableWindow::showHex()
 {
     m_editor.HexDisplay(gridSelection());
 }
 
-void TParameter::PopDecDispClick()
+void ParameterTableWindow::showDecimal()
 {
     m_editor.DecDisplay(gridSelection());
 }
 
-void TParameter::PopDefClick()
+void ParameterTableWindow::setShipmentValues()
 {
     m_editor.Shipment(gridSelection());
 }
 
-void TParameter::PopParaHelpClick()
+void ParameterTableWindow::showParameterHelp()
 {
-    if (refused() || !m_actions.value(QStringLiteral("PopParaHelp"))->isEnabled())
+    if (refused() || !parameterHelpAction->isEnabled())
         return;
     const QString file = m_editor.ParamHelpFile();
     if (file.isEmpty()) {
@@ -457,7 +447,7 @@ void TParameter::PopParaHelpClick()
     m_helpOpener(url);
 }
 
-void TParameter::PopFindClick()
+void ParameterTableWindow::openFind()
 {
     if (refused() || !m_editor.actionStates().findEnabled)
         return;
@@ -468,11 +458,6 @@ void TParameter::PopFindClick()
     m_find->raise();
     m_find->activateWindow();
     m_find->textEdit()->setFocus();
-}
-
-void TParameter::PopCloseClick()
-{
-    close();
 }
 
 } // namespace tarvel::gui

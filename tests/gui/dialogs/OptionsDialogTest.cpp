@@ -5,7 +5,7 @@
 #include "GuiFixture.h"
 
 #include "app/FileTypeRegistration.h"
-#include "dialogs/TKVDOption.h"
+#include "dialogs/OptionsDialog.h"
 #include "settings/IniFile.h"
 #include "widgets/UpDown.h"
 
@@ -22,7 +22,7 @@ using tarvel::test::GuiFixture;
 namespace {
 
 struct EntryCase {
-    TKVDOption::Entry entry;
+    OptionsDialog::Entry entry;
     const char* typed;
     const char* message; // nullptr: accepted
     const char* shown;
@@ -31,17 +31,17 @@ struct EntryCase {
 
 class OptionEntries : public testing::TestWithParam<EntryCase> {};
 
-int fieldValue(const EnvironmentOptions& o, TKVDOption::Entry e)
+int fieldValue(const EnvironmentOptions& o, OptionsDialog::Entry e)
 {
     switch (e) {
-    case TKVDOption::Edit1: return o.UndoMaxSet;
-    case TKVDOption::Edit2: return o.TBValSet;
-    case TKVDOption::Edit3: return o.ComChkTimes;
-    case TKVDOption::Edit5: return o.CntMonTime;
-    case TKVDOption::Edit6: return o.CntMonSmp;
-    case TKVDOption::Edit7: return o.LedDispTime;
-    case TKVDOption::Edit8: return o.ComSpMarg;
-    case TKVDOption::Edit9: return o.ValMulti;
+    case OptionsDialog::UndoLimit: return o.UndoMaxSet;
+    case OptionsDialog::SignalLevel: return o.TBValSet;
+    case OptionsDialog::CheckTimes: return o.ComChkTimes;
+    case OptionsDialog::RecordTime: return o.CntMonTime;
+    case OptionsDialog::SamplingTime: return o.CntMonSmp;
+    case OptionsDialog::LedTimer: return o.LedDispTime;
+    case OptionsDialog::SpeedMargin: return o.ComSpMarg;
+    case OptionsDialog::Multiplier: return o.ValMulti;
     }
     return -1;
 }
@@ -52,7 +52,7 @@ TEST_P(OptionEntries, BoundsAndFallbackTexts)
 {
     const EntryCase c = GetParam();
     GuiFixture f;
-    TKVDOption window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.link, nullptr);
     if (c.message)
         f.prompter.expect(QLatin1String(c.message));
     window.entry(c.entry)->setText(QLatin1String(c.typed));
@@ -63,27 +63,27 @@ TEST_P(OptionEntries, BoundsAndFallbackTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TKVDOption, OptionEntries,
-    testing::Values(EntryCase{TKVDOption::Edit9, "0", "out of range", "0.01", 1},
-                    EntryCase{TKVDOption::Edit9, "250", "out of range", "200.00", 20000},
-                    EntryCase{TKVDOption::Edit9, "1.5", nullptr, "1.5", 150},
-                    EntryCase{TKVDOption::Edit5, "2000", "out of range", "1440", 1440},
-                    EntryCase{TKVDOption::Edit5, "15", "out of range", "30", 30},
-                    EntryCase{TKVDOption::Edit6, "301", "out of range", "300", 300},
-                    EntryCase{TKVDOption::Edit7, "-5", "out of range", "0", 0},
-                    EntryCase{TKVDOption::Edit1, "99.9", nullptr, "99.9", 99},
-                    EntryCase{TKVDOption::Edit2, "ab", "Data is incorrect", "ab", 15},
-                    EntryCase{TKVDOption::Edit3, "0", "out of range", "1", 1}));
+    OptionsDialog, OptionEntries,
+    testing::Values(EntryCase{OptionsDialog::Multiplier, "0", "out of range", "0.01", 1},
+                    EntryCase{OptionsDialog::Multiplier, "250", "out of range", "200.00", 20000},
+                    EntryCase{OptionsDialog::Multiplier, "1.5", nullptr, "1.5", 150},
+                    EntryCase{OptionsDialog::RecordTime, "2000", "out of range", "1440", 1440},
+                    EntryCase{OptionsDialog::RecordTime, "15", "out of range", "30", 30},
+                    EntryCase{OptionsDialog::SamplingTime, "301", "out of range", "300", 300},
+                    EntryCase{OptionsDialog::LedTimer, "-5", "out of range", "0", 0},
+                    EntryCase{OptionsDialog::UndoLimit, "99.9", nullptr, "99.9", 99},
+                    EntryCase{OptionsDialog::SignalLevel, "ab", "Data is incorrect", "ab", 15},
+                    EntryCase{OptionsDialog::CheckTimes, "0", "out of range", "1", 1}));
 
-TEST(TKVDOption, MissingOptionsSectionGivesTheDefaults)
+TEST(OptionsDialog, MissingOptionsSectionGivesTheDefaults)
 {
     GuiFixture f;
-    TKVDOption window(*f.app, *f.link, nullptr);
-    EXPECT_EQ(window.entry(TKVDOption::Edit1)->text(), "10");
-    EXPECT_EQ(window.entry(TKVDOption::Edit7)->text(), "260");
-    EXPECT_EQ(window.entry(TKVDOption::Edit5)->text(), "120");
-    EXPECT_EQ(window.entry(TKVDOption::Edit6)->text(), "10");
-    EXPECT_EQ(window.entry(TKVDOption::Edit9)->text(), "1.00");
+    OptionsDialog window(*f.app, *f.link, nullptr);
+    EXPECT_EQ(window.entry(OptionsDialog::UndoLimit)->text(), "10");
+    EXPECT_EQ(window.entry(OptionsDialog::LedTimer)->text(), "260");
+    EXPECT_EQ(window.entry(OptionsDialog::RecordTime)->text(), "120");
+    EXPECT_EQ(window.entry(OptionsDialog::SamplingTime)->text(), "10");
+    EXPECT_EQ(window.entry(OptionsDialog::Multiplier)->text(), "1.00");
     EXPECT_EQ(f.app->options.PCellC, 0xFFFFFF);
     EXPECT_EQ(f.app->options.PBackC, 0xE0FFFF);
     EXPECT_TRUE(window.box("TypCapChk")->isChecked());
@@ -92,21 +92,21 @@ TEST(TKVDOption, MissingOptionsSectionGivesTheDefaults)
     EXPECT_EQ(window.pages()->tabText(1), "File/Parameter");
 }
 
-TEST(TKVDOption, LettersRefuseTheCloseAndARightCloseSavesEverything)
+TEST(OptionsDialog, LettersRefuseTheCloseAndARightCloseSavesEverything)
 {
     GuiFixture f("[Options]\r\nCheckInvTyp=0\r\nMainte=0\r\n");
-    TKVDOption window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.link, nullptr);
     window.show();
     window.pages()->setCurrentIndex(0);
-    window.entry(TKVDOption::Edit5)->setText("abc");
+    window.entry(OptionsDialog::RecordTime)->setText("abc");
     f.prompter.expect("Data is incorrect");
     window.close();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.invalidEntry());
     EXPECT_EQ(window.pages()->currentIndex(), 2) << "the page of the wrong entry comes up";
 
-    window.entry(TKVDOption::Edit5)->setText("600");
-    window.entry(TKVDOption::Edit1)->setText("55");
+    window.entry(OptionsDialog::RecordTime)->setText("600");
+    window.entry(OptionsDialog::UndoLimit)->setText("55");
     window.box("EEPWriteEnable")->click();
     window.close();
     EXPECT_FALSE(window.isVisible());
@@ -119,10 +119,10 @@ TEST(TKVDOption, LettersRefuseTheCloseAndARightCloseSavesEverything)
     EXPECT_FALSE(f.app->options.EEPWriteEnable) << "the record is live while the window is open";
 }
 
-TEST(TKVDOption, ComparisonDisplaysAndResultSavingDependOnEachOther)
+TEST(OptionsDialog, ComparisonDisplaysAndResultSavingDependOnEachOther)
 {
     GuiFixture f;
-    TKVDOption window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.link, nullptr);
     window.show();
     QCheckBox* result = window.box("ParaResult");
     QCheckBox* compResult = window.box("CompResult");
@@ -142,18 +142,18 @@ TEST(TKVDOption, ComparisonDisplaysAndResultSavingDependOnEachOther)
     EXPECT_FALSE(f.app->options.ParaResult);
 }
 
-TEST(TKVDOption, ModelOption1KeepsResultSavingSelectable)
+TEST(OptionsDialog, ModelOption1KeepsResultSavingSelectable)
 {
     GuiFixture f;
     f.app->setup.option1 = 1;
-    TKVDOption window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.link, nullptr);
     EXPECT_TRUE(window.box("ParaSkipSave")->isEnabled());
 }
 
-TEST(TKVDOption, MonitoringBoxesFollowTheirSwitchesAndTheModel)
+TEST(OptionsDialog, MonitoringBoxesFollowTheirSwitchesAndTheModel)
 {
     GuiFixture f;
-    TKVDOption window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.link, nullptr);
     window.show();
     // The demo model has both alarm (FC91) and trip (FC90) words.
     EXPECT_TRUE(window.box("MonAlrmDisp")->isEnabled());
@@ -161,18 +161,18 @@ TEST(TKVDOption, MonitoringBoxesFollowTheirSwitchesAndTheModel)
     window.box("MonTripDisp")->click();
     EXPECT_FALSE(window.box("MonTripDataDisp")->isEnabled());
 
-    EXPECT_FALSE(window.entry(TKVDOption::Edit9)->isEnabled());
+    EXPECT_FALSE(window.entry(OptionsDialog::Multiplier)->isEnabled());
     window.box("FreeUnitMon")->click();
-    EXPECT_TRUE(window.entry(TKVDOption::Edit9)->isEnabled());
-    EXPECT_TRUE(window.upDown(TKVDOption::Edit9)->isEnabled());
-    window.upDown(TKVDOption::Edit9)->stepBy(1);
-    EXPECT_EQ(window.entry(TKVDOption::Edit9)->text(), "1.10");
+    EXPECT_TRUE(window.entry(OptionsDialog::Multiplier)->isEnabled());
+    EXPECT_TRUE(window.upDown(OptionsDialog::Multiplier)->isEnabled());
+    window.upDown(OptionsDialog::Multiplier)->stepBy(1);
+    EXPECT_EQ(window.entry(OptionsDialog::Multiplier)->text(), "1.10");
     EXPECT_EQ(f.app->options.ValMulti, 110);
 
     EXPECT_TRUE(window.box("MonInvDrive")->isEnabled());
-    EXPECT_FALSE(window.entry(TKVDOption::Edit5)->isEnabled());
+    EXPECT_FALSE(window.entry(OptionsDialog::RecordTime)->isEnabled());
     window.box("CntMon")->click();
-    EXPECT_TRUE(window.entry(TKVDOption::Edit5)->isEnabled());
+    EXPECT_TRUE(window.entry(OptionsDialog::RecordTime)->isEnabled());
     EXPECT_TRUE(window.label("Label92")->isEnabled());
     EXPECT_FALSE(window.box("MonInvDrive")->isEnabled()) << "run/stop is off during continuous monitoring";
 
@@ -183,21 +183,21 @@ TEST(TKVDOption, MonitoringBoxesFollowTheirSwitchesAndTheModel)
     EXPECT_TRUE(window.label("LabelA1")->isHidden());
 }
 
-TEST(TKVDOption, Option2TiesRunStopToMaintenanceMode)
+TEST(OptionsDialog, Option2TiesRunStopToMaintenanceMode)
 {
     GuiFixture f;
     f.app->setup.option2 = 1;
-    TKVDOption window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.link, nullptr);
     EXPECT_FALSE(window.box("MonInvDrive")->isEnabled());
     f.app->store.superMaintenanceMode = true;
     window.refreshForModel();
     EXPECT_TRUE(window.box("MonInvDrive")->isEnabled());
 }
 
-TEST(TKVDOption, MaintenanceSwitchIsSavedOnlyOutsideMaintenanceMode)
+TEST(OptionsDialog, MaintenanceSwitchIsSavedOnlyOutsideMaintenanceMode)
 {
     GuiFixture f("[Options]\r\nMainte=0\r\n");
-    TKVDOption window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.link, nullptr);
     window.show();
     window.box("SUMode")->click();
     f.app->store.maintenanceMode = true;
@@ -210,11 +210,11 @@ TEST(TKVDOption, MaintenanceSwitchIsSavedOnlyOutsideMaintenanceMode)
     EXPECT_EQ(IniFile::load(f.app->settingsFile(), f.app->codec).readInteger("Options", "Mainte", -1), 1);
 }
 
-TEST(TKVDOption, MaintenanceSwitchWritesTheInverterOnlyWhenTheLinkAnswers)
+TEST(OptionsDialog, MaintenanceSwitchWritesTheInverterOnlyWhenTheLinkAnswers)
 {
     GuiFixture f;
     // No reply to anything: the link check fails and nothing else is sent.
-    TKVDOption window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.link, nullptr);
     const int writesAtLoad = int(f.port.writes().size());
     EXPECT_EQ(writesAtLoad, 1) << "only the link check's read of 0000";
     window.box("SUMode")->click();
@@ -222,12 +222,12 @@ TEST(TKVDOption, MaintenanceSwitchWritesTheInverterOnlyWhenTheLinkAnswers)
     EXPECT_TRUE(window.box("SUMode")->isChecked()) << "the box keeps the user's choice";
 }
 
-TEST(TKVDOption, FileTypeRegistrationFollowsTheBox)
+TEST(OptionsDialog, FileTypeRegistrationFollowsTheBox)
 {
     GuiFixture f("[Options]\r\nRegistFile=1\r\n");
     QTemporaryDir home;
     FileTypeRegistration registration({home.filePath("data"), {}, home.filePath("config")}, "/opt/tarvel/tarvel");
-    TKVDOption window(*f.app, *f.link, &registration);
+    OptionsDialog window(*f.app, *f.link, &registration);
     EXPECT_TRUE(QFileInfo::exists(registration.desktopFile())) << "registered when the window is created";
     window.show();
     window.box("FileRegist")->click();
@@ -237,16 +237,16 @@ TEST(TKVDOption, FileTypeRegistrationFollowsTheBox)
     EXPECT_TRUE(QFileInfo::exists(registration.mimePackageFile()));
 }
 
-TEST(TKVDOption, MastersPageShowsAndBufferTableBoxSignals)
+TEST(OptionsDialog, MastersPageShowsAndBufferTableBoxSignals)
 {
     GuiFixture f;
-    TKVDOption window(*f.app, *f.link, nullptr);
+    OptionsDialog window(*f.app, *f.link, nullptr);
     window.show();
     window.setMastersPageVisible(true);
     ASSERT_EQ(window.pages()->count(), 4);
     EXPECT_EQ(window.pages()->tabText(3), "Master's");
     QList<bool> requests;
-    QObject::connect(&window, &TKVDOption::bufferTableRequested, [&](bool on) { requests << on; });
+    QObject::connect(&window, &OptionsDialog::bufferTableRequested, [&](bool on) { requests << on; });
     window.pages()->setCurrentIndex(3);
     window.box("DispBuffer")->click();
     EXPECT_EQ(requests, QList<bool>{true});

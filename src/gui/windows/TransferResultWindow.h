@@ -17,10 +17,10 @@ namespace tarvel::gui {
 
 // The result of an import, export, comparison or inverter information: the
 // text with "Print", "Save" and "Copy".
-class TResultForm1 : public QDialog {
+class TransferResultWindow : public QDialog {
     Q_OBJECT
 public:
-    TResultForm1(AppContext& app, TransferMode mode, const TransferResult& result, bool printEnabled,
+    TransferResultWindow(AppContext& app, TransferMode mode, const TransferResult& result, bool printEnabled,
                  QWidget* mainWindow = nullptr);
 
     // Where "Save" asks for a name; by default the save dialog.
@@ -28,14 +28,14 @@ public:
     void setSaveChooser(SaveChooser chooser) { m_chooser = std::move(chooser); }
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
-    void Button1Click(); // Print
-    // Save; the path written, empty when nothing was written.
-    QString Button2Click();
+    void print();
+    // "Save": the path written, empty when nothing was written.
+    QString save();
     void copySelection();
 
-    QPlainTextEdit* ResultDisp = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QPlainTextEdit* resultText = nullptr;
+    QPushButton* printButton = nullptr;
+    QPushButton* saveButton = nullptr;
 
 Q_SIGNALS:
     void windowActivated();

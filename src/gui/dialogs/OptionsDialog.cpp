@@ -1,4 +1,4 @@
-#include "dialogs/TKVDOption.h"
+#include "dialogs/OptionsDialog.h"
 
 #include "app/AppContext.h"
 #include "app/FileTypeRegistration.h"
@@ -80,19 +80,13 @@ QString multiplierText(int value)
     return QString::number(value * 0.01, 'f', 2);
 }
 
-QGroupBox* group(QWidget* page, QVBoxLayout* pageLayout)
-{
-    auto* g = new QGroupBox(page);
-    pageLayout->addWidget(g);
-    return g;
-}
 
 } // namespace
 
-TKVDOption::TKVDOption(AppContext& app, CommLink& link, FileTypeRegistration* registration, QWidget* parent)
+OptionsDialog::OptionsDialog(AppContext& app, CommLink& link, FileTypeRegistration* registration, QWidget* parent)
     : QDialog(parent), m_app(app), m_link(link), m_registration(registration), m_checks(new FieldCheckFilter(this))
 {
-    setObjectName(QStringLiteral("KVDOption"));
+    setObjectName(QStringLiteral("OptionsDialog"));
     setModal(true);
     buildPages();
     applyLanguage();
@@ -100,7 +94,16 @@ TKVDOption::TKVDOption(AppContext& app, CommLink& link, FileTypeRegistration* re
     m_pages->setCurrentIndex(0);
 }
 
-QCheckBox* TKVDOption::addBox(QWidget* page, const QString& field, const QString& key, const char* english)
+QGroupBox* OptionsDialog::addGroup(QWidget* page, QVBoxLayout* pageLayout, const QString& name, const QString& key)
+{
+    auto* g = new QGroupBox(page);
+    g->setObjectName(name);
+    pageLayout->addWidget(g);
+    m_groupsByKey.insert(key, g);
+    return g;
+}
+
+QCheckBox* OptionsDialog::addBox(QWidget* page, const QString& field, const QString& key, const char* english)
 {
     auto* b = new QCheckBox(page);
     b->setObjectName(field);
@@ -114,7 +117,7 @@ QCheckBox* TKVDOption::addBox(QWidget* page, const QString& field, const QString
     return b;
 }
 
-QLabel* TKVDOption::addLabel(QWidget* page, const QString& key, const char* english)
+QLabel* OptionsDialog::addLabel(QWidget* page, const QString& key, const char* english)
 {
     auto* l = new QLabel(QLatin1String(english), page);
     l->setObjectName(key);
@@ -123,10 +126,11 @@ QLabel* TKVDOption::addLabel(QWidget* page, const QString& key, const char* engl
     return l;
 }
 
-QLineEdit* TKVDOption::addEntry(Entry e, int minimum, int maximum, int step, QWidget* page)
+QLineEdit* OptionsDialog::addEntry(Entry e, int minimum, int maximum, int step, QWidget* page)
 {
     auto* edit = new QLineEdit(page);
-    static const char* names[] = {"Edit1", "Edit2", "Edit3", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9"};
+    static const char* names[] = {"undoLimitEdit",    "signalLevelEdit", "checkTimesEdit",  "recordTimeEdit",
+                                  "samplingTimeEdit", "ledTimerEdit",    "speedMarginEdit", "multiplierEdit"};
     edit->setObjectName(QLatin1String(names[e]));
     edit->setMaximumWidth(70);
     auto* ud = new UpDown(edit, minimum, maximum, step, page);
@@ -140,7 +144,7 @@ QLineEdit* TKVDOption::addEntry(Entry e, int minimum, int maximum, int step, QWi
     return edit;
 }
 
-void TKVDOption::buildPages()
+void OptionsDialog::buildPages()
 {
     m_pages = new QTabWidget(this);
     m_pages->setUsesScrollButtons(false); // every page name readable at once
@@ -166,15 +170,13 @@ void TKVDOption::buildPages()
     // Startup/Comm.
     auto* p1 = new QWidget;
     auto* v1 = new QVBoxLayout(p1);
-    QGroupBox* startup = group(p1, v1);
-    startup->setObjectName(QStringLiteral("Label1"));
+    QGroupBox* startup = addGroup(p1, v1, QStringLiteral("startupGroup"), QStringLiteral("Label1"));
     auto* s1 = new QVBoxLayout(startup);
     s1->addWidget(addBox(startup, QStringLiteral("StartLang"), QStringLiteral("Check11"), "Display last selected Language"));
     s1->addWidget(addBox(startup, QStringLiteral("StartInv"), QStringLiteral("Check12"), "Display last selected Inverter"));
     s1->addWidget(addBox(startup, QStringLiteral("PrinterChk"), QStringLiteral("Check13"), "Check Printer Connection"));
     s1->addWidget(addBox(startup, QStringLiteral("TypCapChk"), QStringLiteral("Check14"), "Check Inverter Type-Form"));
-    QGroupBox* comm = group(p1, v1);
-    comm->setObjectName(QStringLiteral("Label2"));
+    QGroupBox* comm = addGroup(p1, v1, QStringLiteral("commGroup"), QStringLiteral("Label2"));
     auto* c1 = new QVBoxLayout(comm);
     c1->addWidget(addBox(comm, QStringLiteral("EEPWriteEnable"), QStringLiteral("Check21"), "Export to EEPROM"));
     c1->addWidget(addBox(comm, QStringLiteral("WriteNotChgPara"), QStringLiteral("Check22"), "Export 'Change' Parameters only"));
@@ -200,18 +202,16 @@ void TKVDOption::buildPages()
     // File/Parameter.
     auto* p2 = new QWidget;
     auto* v2 = new QVBoxLayout(p2);
-    QGroupBox* file = group(p2, v2);
-    file->setObjectName(QStringLiteral("Label3"));
+    QGroupBox* file = addGroup(p2, v2, QStringLiteral("fileGroup"), QStringLiteral("Label3"));
     auto* f2 = new QVBoxLayout(file);
     f2->addWidget(addBox(file, QStringLiteral("SaveNotChgPara"), QStringLiteral("Check31"), "Save 'Change' Parameters only"));
     f2->addWidget(addBox(file, QStringLiteral("ParaSkipSave"), QStringLiteral("Check32"), "Save Comm./Comp. Result"));
     f2->addWidget(addBox(file, QStringLiteral("FileRegist"), QStringLiteral("Check33"), "Regist file-type"));
-    QGroupBox* table = group(p2, v2);
-    table->setObjectName(QStringLiteral("Label4"));
+    QGroupBox* table = addGroup(p2, v2, QStringLiteral("tableGroup"), QStringLiteral("Label4"));
     auto* t2 = new QVBoxLayout(table);
     t2->addWidget(addBox(table, QStringLiteral("ParaEnt"), QStringLiteral("Check41"), "Move to Cell on Enter Key"));
     auto* undoGrid = new QGridLayout;
-    entryRow(undoGrid, 0, QStringLiteral("Label41"), "Times of Undo Max.", Edit1, 0, 100, 1, table);
+    entryRow(undoGrid, 0, QStringLiteral("Label41"), "Times of Undo Max.", UndoLimit, 0, 100, 1, table);
     t2->addLayout(undoGrid);
     v2->addStretch();
     m_pages->addTab(p2, QString());
@@ -219,31 +219,29 @@ void TKVDOption::buildPages()
     // Key Pad/Monitoring.
     auto* p3 = new QWidget;
     auto* v3 = new QVBoxLayout(p3);
-    QGroupBox* keypad = group(p3, v3);
-    keypad->setObjectName(QStringLiteral("Label5"));
+    QGroupBox* keypad = addGroup(p3, v3, QStringLiteral("keyPadGroup"), QStringLiteral("Label5"));
     auto* k3 = new QGridLayout(keypad);
-    entryRow(k3, 0, QStringLiteral("Label51"), "LED Display Timer", Edit7, 0, 1000, 5, keypad, QStringLiteral("ms"));
-    QGroupBox* monitor = group(p3, v3);
-    monitor->setObjectName(QStringLiteral("Label6"));
+    entryRow(k3, 0, QStringLiteral("Label51"), "LED Display Timer", LedTimer, 0, 1000, 5, keypad, QStringLiteral("ms"));
+    QGroupBox* monitor = addGroup(p3, v3, QStringLiteral("monitorGroup"), QStringLiteral("Label6"));
     auto* m3 = new QGridLayout(monitor);
     m3->addWidget(addLabel(monitor, QStringLiteral("Label61"), "Back Color"), 0, 0);
     auto* back = new ColorSample(monitor);
     back->setObjectName(QStringLiteral("MonCB"));
     m_colors.insert(QStringLiteral("MonCB"), back);
     m3->addWidget(back, 0, 1);
-    entryRow(m3, 1, QStringLiteral("Label7"), "Terminal Signal Level", Edit2, 0, 100, 1, monitor);
+    entryRow(m3, 1, QStringLiteral("Label7"), "Terminal Signal Level", SignalLevel, 0, 100, 1, monitor);
     m3->addWidget(addBox(monitor, QStringLiteral("FreeUnitMon"), QStringLiteral("Check8"), "Use Free Unit"), 2, 0);
-    QLineEdit* multi = addEntry(Edit9, 1, 20000, 10, monitor);
-    m_upDowns.value(Edit9)->setFormatter(multiplierText);
+    QLineEdit* multi = addEntry(Multiplier, 1, 20000, 10, monitor);
+    m_upDowns.value(Multiplier)->setFormatter(multiplierText);
     auto* mh = new QHBoxLayout;
     mh->setSpacing(2);
     mh->addWidget(multi);
-    mh->addWidget(m_upDowns.value(Edit9));
+    mh->addWidget(m_upDowns.value(Multiplier));
     mh->addStretch();
     m3->addLayout(mh, 2, 1);
     m3->addWidget(addBox(monitor, QStringLiteral("CntMon"), QStringLiteral("Check9"), "Continuous Monitoring"), 3, 0, 1, 2);
-    entryRow(m3, 4, QStringLiteral("Label91"), "Record Time", Edit5, 30, 1440, 10, monitor, QStringLiteral("min"));
-    entryRow(m3, 5, QStringLiteral("Label92"), "Sampling Time", Edit6, 10, 300, 5, monitor, QStringLiteral("s"));
+    entryRow(m3, 4, QStringLiteral("Label91"), "Record Time", RecordTime, 30, 1440, 10, monitor, QStringLiteral("min"));
+    entryRow(m3, 5, QStringLiteral("Label92"), "Sampling Time", SamplingTime, 10, 300, 5, monitor, QStringLiteral("s"));
     m3->addWidget(addBox(monitor, QStringLiteral("MonInvDrive"), QStringLiteral("CheckA"), "Inverter RUN/STOP contorl"), 6, 0);
     auto* keys = new QHBoxLayout;
     keys->addWidget(addLabel(monitor, QStringLiteral("LabelA1"), "RUN:[Alt]+[D]"));
@@ -280,8 +278,8 @@ void TKVDOption::buildPages()
         g4->addWidget(new QLabel(QLatin1String(c.caption), m_masters), row, 0);
         g4->addWidget(sample, row++, 1);
     }
-    entryRow(g4, row++, QString(), "Communication Speed Margins (ms).", Edit8, 0, 100, 1, m_masters);
-    entryRow(g4, row++, QString(), "Communication Check Times.", Edit3, 1, 100, 1, m_masters);
+    entryRow(g4, row++, QString(), "Communication Speed Margins (ms).", SpeedMargin, 0, 100, 1, m_masters);
+    entryRow(g4, row++, QString(), "Communication Check Times.", CheckTimes, 1, 100, 1, m_masters);
     v4->addLayout(g4);
     v4->addStretch();
 
@@ -295,7 +293,7 @@ void TKVDOption::buildPages()
     }
 }
 
-void TKVDOption::applyLanguage()
+void OptionsDialog::applyLanguage()
 {
     const IniFile& l = m_app.language;
     const auto text = [&](const QString& key, const QString& english) { return l.readString(kSection, key, english); };
@@ -311,7 +309,7 @@ void TKVDOption::applyLanguage()
     } groups[] = {{"Label1", "Startup Option"}, {"Label2", "Communication Options"}, {"Label3", "File Options"},
                   {"Label4", "Parameter Table Options"}, {"Label5", "Key Pad Options"}, {"Label6", "Monitoring Options"}};
     for (const auto& g : groups)
-        if (auto* box = findChild<QGroupBox*>(QLatin1String(g.key)))
+        if (QGroupBox* box = m_groupsByKey.value(QLatin1String(g.key)))
             box->setTitle(text(QLatin1String(g.key), QLatin1String(g.english)));
     for (QCheckBox* b : std::as_const(m_boxes)) {
         const QString key = b->property("languageKey").toString();
@@ -324,38 +322,38 @@ void TKVDOption::applyLanguage()
         m_labelsByKey.value(QLatin1String(key))->setVisible(!m_labelsByKey.value(QLatin1String(key))->text().isEmpty());
 }
 
-const OptionRange& TKVDOption::rangeOf(Entry e) const
+const OptionRange& OptionsDialog::rangeOf(Entry e) const
 {
     switch (e) {
-    case Edit1: return kUndo;
-    case Edit2: return kSignal;
-    case Edit3: return kCheckTimes;
-    case Edit5: return kRecord;
-    case Edit6: return kSampling;
-    case Edit7: return kLed;
-    case Edit8: return kMargin;
-    case Edit9: return kMultiplier;
+    case UndoLimit: return kUndo;
+    case SignalLevel: return kSignal;
+    case CheckTimes: return kCheckTimes;
+    case RecordTime: return kRecord;
+    case SamplingTime: return kSampling;
+    case LedTimer: return kLed;
+    case SpeedMargin: return kMargin;
+    case Multiplier: return kMultiplier;
     }
     return kUndo;
 }
 
-int& TKVDOption::fieldOf(Entry e)
+int& OptionsDialog::fieldOf(Entry e)
 {
     EnvironmentOptions& o = m_app.options;
     switch (e) {
-    case Edit1: return o.UndoMaxSet;
-    case Edit2: return o.TBValSet;
-    case Edit3: return o.ComChkTimes;
-    case Edit5: return o.CntMonTime;
-    case Edit6: return o.CntMonSmp;
-    case Edit7: return o.LedDispTime;
-    case Edit8: return o.ComSpMarg;
-    case Edit9: return o.ValMulti;
+    case UndoLimit: return o.UndoMaxSet;
+    case SignalLevel: return o.TBValSet;
+    case CheckTimes: return o.ComChkTimes;
+    case RecordTime: return o.CntMonTime;
+    case SamplingTime: return o.CntMonSmp;
+    case LedTimer: return o.LedDispTime;
+    case SpeedMargin: return o.ComSpMarg;
+    case Multiplier: return o.ValMulti;
     }
     return o.UndoMaxSet;
 }
 
-void TKVDOption::recordToControls()
+void OptionsDialog::recordToControls()
 {
     const EnvironmentOptions& o = m_app.options;
     for (const FlagField& f : kFlags)
@@ -366,17 +364,17 @@ void TKVDOption::recordToControls()
         const Entry e = Entry(it.key());
         const int value = fieldOf(e);
         m_upDowns.value(e)->setPosition(value);
-        it.value()->setText(e == Edit9 ? multiplierText(value) : QString::number(value));
+        it.value()->setText(e == Multiplier ? multiplierText(value) : QString::number(value));
     }
 }
 
-void TKVDOption::controlsToRecord()
+void OptionsDialog::controlsToRecord()
 {
     for (const FlagField& f : kFlags)
         m_app.options.*f.member = m_boxes.value(QLatin1String(f.field))->isChecked();
 }
 
-void TKVDOption::loadOptions()
+void OptionsDialog::loadOptions()
 {
     m_loading = true;
     // Only the stored keys come from the file; MainteClear, DispBuffer and
@@ -402,13 +400,13 @@ void TKVDOption::loadOptions()
     m_loading = false;
 }
 
-void TKVDOption::refreshForModel()
+void OptionsDialog::refreshForModel()
 {
     m_option2Chk = m_app.setup.option2 != 0;
     applyDependencyRules();
 }
 
-void TKVDOption::applyDependencyRules()
+void OptionsDialog::applyDependencyRules()
 {
     EnvironmentOptions& o = m_app.options;
     const ParameterStore& store = m_app.store;
@@ -428,9 +426,9 @@ void TKVDOption::applyDependencyRules()
     box("ParaSkipSave")->setEnabled(!(o.ParaResult && o.CompResult) || m_app.setup.option1 != 0);
 
     const bool multiplier = o.FreeUnitMon;
-    m_entries.value(Edit9)->setEnabled(multiplier);
-    m_upDowns.value(Edit9)->setEnabled(multiplier);
-    for (Entry e : {Edit5, Edit6}) {
+    m_entries.value(Multiplier)->setEnabled(multiplier);
+    m_upDowns.value(Multiplier)->setEnabled(multiplier);
+    for (Entry e : {RecordTime, SamplingTime}) {
         m_entries.value(e)->setEnabled(o.CntMon);
         m_upDowns.value(e)->setEnabled(o.CntMon);
     }
@@ -445,7 +443,7 @@ void TKVDOption::applyDependencyRules()
     label(QStringLiteral("LabelA2"))->setVisible(o.MonInvDrive);
 }
 
-void TKVDOption::onBoxClicked(const QString& field)
+void OptionsDialog::onBoxClicked(const QString& field)
 {
     EnvironmentOptions& o = m_app.options;
     controlsToRecord();
@@ -462,7 +460,7 @@ void TKVDOption::onBoxClicked(const QString& field)
         Q_EMIT bufferTableRequested(o.DispBuffer);
 }
 
-void TKVDOption::runMaintenanceSwitch()
+void OptionsDialog::runMaintenanceSwitch()
 {
     if (!m_link.CheckComLink())
         return;
@@ -476,13 +474,13 @@ void TKVDOption::runMaintenanceSwitch()
     }
 }
 
-void TKVDOption::runFileRegistration()
+void OptionsDialog::runFileRegistration()
 {
     if (m_registration)
         m_registration->apply(m_app.options.FileRegist);
 }
 
-bool TKVDOption::checkEntry(Entry e)
+bool OptionsDialog::checkEntry(Entry e)
 {
     QLineEdit* edit = m_entries.value(e);
     const EntryResult r = ValidateOptionEntry(edit->text(), rangeOf(e));
@@ -508,12 +506,12 @@ bool TKVDOption::checkEntry(Entry e)
     return false;
 }
 
-bool TKVDOption::FormCloseQuery()
+bool OptionsDialog::checkAllEntries()
 {
     return m_checks->runGuarded([this] {
-        QList<Entry> order{Edit1, Edit7, Edit2, Edit5, Edit6, Edit9};
+        QList<Entry> order{UndoLimit, LedTimer, SignalLevel, RecordTime, SamplingTime, Multiplier};
         if (mastersPageVisible())
-            order << Edit8 << Edit3;
+            order << SpeedMargin << CheckTimes;
         for (Entry e : order)
             if (!checkEntry(e))
                 return false;
@@ -521,13 +519,13 @@ bool TKVDOption::FormCloseQuery()
     });
 }
 
-void TKVDOption::saveOptions()
+void OptionsDialog::saveOptions()
 {
     m_app.options.save(m_app.settings, m_app.store.maintenanceMode);
     m_app.storeSettings();
 }
 
-void TKVDOption::setMastersPageVisible(bool visible)
+void OptionsDialog::setMastersPageVisible(bool visible)
 {
     const int index = m_pages->indexOf(m_masters);
     if (visible && index < 0)
@@ -536,23 +534,23 @@ void TKVDOption::setMastersPageVisible(bool visible)
         m_pages->removeTab(index);
 }
 
-bool TKVDOption::mastersPageVisible() const
+bool OptionsDialog::mastersPageVisible() const
 {
     return m_pages->indexOf(m_masters) >= 0;
 }
 
-void TKVDOption::setDispBuffer(bool on)
+void OptionsDialog::setDispBuffer(bool on)
 {
     m_app.options.DispBuffer = on;
     m_boxes.value(QStringLiteral("DispBuffer"))->setChecked(on);
 }
 
-void TKVDOption::reject()
+void OptionsDialog::reject()
 {
     close();
 }
 
-void TKVDOption::showEvent(QShowEvent* event)
+void OptionsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Below the main window, which is only its menu and tool bar.
@@ -566,9 +564,9 @@ void TKVDOption::showEvent(QShowEvent* event)
     applyDependencyRules();
 }
 
-void TKVDOption::closeEvent(QCloseEvent* event)
+void OptionsDialog::closeEvent(QCloseEvent* event)
 {
-    if (!FormCloseQuery()) {
+    if (!checkAllEntries()) {
         event->ignore();
         return;
     }
@@ -577,7 +575,7 @@ void TKVDOption::closeEvent(QCloseEvent* event)
     QDialog::done(QDialog::Accepted);
 }
 
-bool TKVDOption::event(QEvent* event)
+bool OptionsDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
         Q_EMIT windowActivated();

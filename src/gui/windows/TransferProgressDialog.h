@@ -18,10 +18,10 @@ namespace tarvel::gui {
 // progress bar. "Start" runs the batch and closes the window at its end;
 // "Cancel" calls an export off before it starts. It cannot be closed while
 // the batch runs.
-class TWorkBar : public QDialog {
+class TransferProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TWorkBar(AppContext& app, QWidget* mainWindow = nullptr);
+    explicit TransferProgressDialog(AppContext& app, QWidget* mainWindow = nullptr);
 
     // Shows the window modally for one batch.
     void runModal(BatchTransfer& batch);
@@ -31,14 +31,14 @@ public:
     void setProgress(int percent);
     void setStatus(int messageNo);
 
-    void StBtnClick();
-    void Button1Click();
+    void start();  // "Start"
+    void cancel(); // "Cancel"
 
-    QPushButton* StBtn = nullptr;
-    QPushButton* Button1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* startButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QLabel* statusLabel = nullptr;
+    QLabel* changedOnlyLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
 
 Q_SIGNALS:
     void windowActivated();

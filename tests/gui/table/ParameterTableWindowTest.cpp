@@ -11,7 +11,7 @@
 #include "table/ParameterGrid.h"
 #include "table/ParameterTable.h"
 #include "table/ParameterTableModel.h"
-#include "table/TParameter.h"
+#include "table/ParameterTableWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,13 +38,13 @@ void application()
     if (QApplication::instance())
         return;
     static int argc = 1;
-    static char name[] = "table_gui_test";
+    static char name[] = "gui_table_tests";
     static char* argv[] = {name, nullptr};
     // Never destroyed: at exit Qt's own statics (the test's pointing device) may be gone before it.
     new QApplication(argc, argv);
 }
 
-class TParameterTest : public testing::Test {
+class ParameterTableWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(c.ok) << c.error.toStdString();
         ctx->applySelection(c.selection);
         ASSERT_EQ(LoadSelectedModel(*ctx), LoadOutcome::Loaded);
-        window = std::make_unique<TParameter>(*ctx, nullptr, nullptr);
+        window = std::make_unique<ParameterTableWindow>(*ctx, nullptr, nullptr);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         grid = window->grid();
@@ -87,11 +87,11 @@ protected:
     MiniModel model;
     ScriptedPrompter prompter;
     std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<TParameter> window;
+    std::unique_ptr<ParameterTableWindow> window;
     ParameterGrid* grid = nullptr;
 };
 
-TEST_F(TParameterTest, TypedKeysCommitOnEnterAndTheCursorMovesDown)
+TEST_F(ParameterTableWindowTest, TypedKeysCommitOnEnterAndTheCursorMovesDown)
 {
     click("0000", 3);
     QTest::keyClicks(grid, "h1f4");
@@ -100,10 +100,10 @@ TEST_F(TParameterTest, TypedKeysCommitOnEnterAndTheCursorMovesDown)
     EXPECT_EQ(u("0000").Value, "500");
     EXPECT_EQ(shown("0000", 3), "h1F4");
     EXPECT_EQ(grid->currentIndex(), at("0001", 3));
-    EXPECT_TRUE(window->action("PopUndo")->isEnabled());
+    EXPECT_TRUE(window->undoAction->isEnabled());
 }
 
-TEST_F(TParameterTest, ArrowsAbandonTypingAndLettersNeverJumpToRows)
+TEST_F(ParameterTableWindowTest, ArrowsAbandonTypingAndLettersNeverJumpToRows)
 {
     click("0001", 3);
     const QString before = shown("0001", 3);
@@ -119,7 +119,7 @@ TEST_F(TParameterTest, ArrowsAbandonTypingAndLettersNeverJumpToRows)
     EXPECT_EQ(u("0001").Value, "100");
 }
 
-TEST_F(TParameterTest, EscapeRestoresTheCellAndDeleteSetsTheDefault)
+TEST_F(ParameterTableWindowTest, EscapeRestoresTheCellAndDeleteSetsTheDefault)
 {
     u("0003").Value = "9";
     window->editor().FillTable();
@@ -132,7 +132,7 @@ TEST_F(TParameterTest, EscapeRestoresTheCellAndDeleteSetsTheDefault)
     EXPECT_TRUE(u("0003").WriteIndex);
 }
 
-TEST_F(TParameterTest, PopupMenuShowsItsItemsWithTheLanguagesCaptions)
+TEST_F(ParameterTableWindowTest, PopupMenuShowsItsItemsWithTheLanguagesCaptions)
 {
     QStringList items;
     for (QAction* a : window->popupMenu()->actions())
@@ -141,37 +141,37 @@ TEST_F(TParameterTest, PopupMenuShowsItsItemsWithTheLanguagesCaptions)
     EXPECT_EQ(items, QStringList({"Kopieren", "'Changed' Only", "Quick", "Select", "Select Clear", "Blind",
                                   "All Parameters", "Hex.", "Dec.", "Show Parameter Help", "Schliessen"}));
     // Hidden items still work through their keys.
-    EXPECT_EQ(window->action("PopUndo")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EXPECT_EQ(window->action("PopUpLoad")->shortcut(), QKeySequence(Qt::Key_F2));
-    EXPECT_EQ(window->action("PopDownLoad")->shortcut(), QKeySequence(Qt::Key_F3));
-    EXPECT_EQ(window->action("PopFind")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
-    EXPECT_EQ(window->action("PopSlctUnlock")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
-    EXPECT_EQ(window->action("PopParaHelp")->shortcut(), QKeySequence(Qt::Key_F10));
-    EXPECT_FALSE(window->action("PopUndo")->isEnabled());
-    EXPECT_FALSE(window->action("PopDisp")->isEnabled());
-    EXPECT_FALSE(window->action("PopParaHelp")->isEnabled()) << "the model has no help file";
+    EXPECT_EQ(window->undoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(window->exportSelectedAction->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(window->importSelectedAction->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(window->findAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    EXPECT_EQ(window->selectClearAction->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    EXPECT_EQ(window->parameterHelpAction->shortcut(), QKeySequence(Qt::Key_F10));
+    EXPECT_FALSE(window->undoAction->isEnabled());
+    EXPECT_FALSE(window->allParametersAction->isEnabled());
+    EXPECT_FALSE(window->parameterHelpAction->isEnabled()) << "the model has no help file";
     EXPECT_EQ(window->windowTitle(), "msg 20 MINI-2A01 (CPU Ver.1.00)");
 }
 
-TEST_F(TParameterTest, ViewItemsFollowTheEditorsState)
+TEST_F(ParameterTableWindowTest, ViewItemsFollowTheEditorsState)
 {
-    window->action("PopQuick")->trigger();
-    EXPECT_TRUE(window->action("PopQuick")->isChecked());
-    EXPECT_FALSE(window->action("PopChgDisp")->isEnabled());
-    EXPECT_FALSE(window->action("PopSlct")->isEnabled());
+    window->quickAction->trigger();
+    EXPECT_TRUE(window->quickAction->isChecked());
+    EXPECT_FALSE(window->changedOnlyAction->isEnabled());
+    EXPECT_FALSE(window->selectAction->isEnabled());
     EXPECT_EQ(window->model()->rowCount(), 2);
-    window->action("PopQuick")->trigger();
+    window->quickAction->trigger();
     EXPECT_EQ(window->model()->rowCount(), 6);
 
     prompter.expect("msg 43");
-    window->action("PopChgDisp")->trigger();
-    EXPECT_FALSE(window->action("PopChgDisp")->isChecked()) << "refused: the mark does not flip";
+    window->changedOnlyAction->trigger();
+    EXPECT_FALSE(window->changedOnlyAction->isChecked()) << "refused: the mark does not flip";
 
     window->setModelFeatures(false, false);
-    EXPECT_FALSE(window->action("PopQuick")->isVisible());
+    EXPECT_FALSE(window->quickAction->isVisible());
 }
 
-TEST_F(TParameterTest, CellsAreDrawnByTheMarks)
+TEST_F(ParameterTableWindowTest, CellsAreDrawnByTheMarks)
 {
     u("0002").SelectIndex = true;
     u("0001").WriteIndex = true;
@@ -201,10 +201,10 @@ TEST_F(TParameterTest, CellsAreDrawnByTheMarks)
     EXPECT_EQ(at("0002", 3).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 255, 255));
 }
 
-TEST_F(TParameterTest, CopyPutsTheBlockOnTheClipboard)
+TEST_F(ParameterTableWindowTest, CopyPutsTheBlockOnTheClipboard)
 {
     selectBlock("0001", "0002", 3, 4);
-    window->action("PopCopy")->trigger();
+    window->copyAction->trigger();
     const QString expected = window->editor().CopyText({rowOf("0001"), rowOf("0002"), 3, 4});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
     EXPECT_TRUE(expected.startsWith("msg 21\tmsg 25\tmsg 26\r\nA01\t"));
@@ -213,20 +213,20 @@ TEST_F(TParameterTest, CopyPutsTheBlockOnTheClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
 }
 
-TEST_F(TParameterTest, SelectMarksOnlyThroughTheValueColumn)
+TEST_F(ParameterTableWindowTest, SelectMarksOnlyThroughTheValueColumn)
 {
     selectBlock("0001", "0002", 0, 2);
-    window->action("PopSlct")->trigger();
+    window->selectAction->trigger();
     EXPECT_FALSE(u("0001").SelectIndex);
     selectBlock("0001", "0002", 2, 5);
-    window->action("PopSlct")->trigger();
+    window->selectAction->trigger();
     EXPECT_TRUE(u("0001").SelectIndex);
     EXPECT_TRUE(u("0002").SelectIndex);
-    window->action("PopSlctUnlock")->trigger();
+    window->selectClearAction->trigger();
     EXPECT_FALSE(u("0001").SelectIndex);
 }
 
-TEST_F(TParameterTest, ShortcutsReachTheirCommandsFromTheGrid)
+TEST_F(ParameterTableWindowTest, ShortcutsReachTheirCommandsFromTheGrid)
 {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -245,10 +245,10 @@ TEST_F(TParameterTest, ShortcutsReachTheirCommandsFromTheGrid)
     window->findDialog()->reject();
 }
 
-TEST_F(TParameterTest, FindDialogContinuesAndEndsWithMessage45)
+TEST_F(ParameterTableWindowTest, FindDialogContinuesAndEndsWithMessage45)
 {
     click("0003", 2);
-    window->action("PopFind")->trigger();
+    window->findAction->trigger();
     FindDialog* find = window->findDialog();
     ASSERT_TRUE(find->isVisible());
     EXPECT_EQ(find->findText(), "Carrier");
@@ -264,7 +264,7 @@ TEST_F(TParameterTest, FindDialogContinuesAndEndsWithMessage45)
     EXPECT_FALSE(find->isVisible());
 }
 
-TEST_F(TParameterTest, FoundRowBecomesTheTopRow)
+TEST_F(ParameterTableWindowTest, FoundRowBecomesTheTopRow)
 {
     // A long table with the match in its middle, so that it can be scrolled to the top.
     QStringList lines = MiniModel::defaultDefinitions();
@@ -280,7 +280,7 @@ TEST_F(TParameterTest, FoundRowBecomesTheTopRow)
     model.setDefinitions(lines);
     model.write();
     ASSERT_EQ(LoadSelectedModel(*ctx), LoadOutcome::Loaded);
-    window = std::make_unique<TParameter>(*ctx, nullptr, nullptr);
+    window = std::make_unique<ParameterTableWindow>(*ctx, nullptr, nullptr);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     grid = window->grid();
@@ -289,7 +289,7 @@ TEST_F(TParameterTest, FoundRowBecomesTheTopRow)
     EXPECT_EQ(grid->rowAt(0), rowOf("0180")) << "scrolled so that the match is the top row";
 }
 
-TEST_F(TParameterTest, DroppedFilesOpenOnlyAsParameterFiles)
+TEST_F(ParameterTableWindowTest, DroppedFilesOpenOnlyAsParameterFiles)
 {
     const auto drop = [this](const QStringList& paths) {
         QMimeData mime;
@@ -326,7 +326,7 @@ TEST_F(TParameterTest, DroppedFilesOpenOnlyAsParameterFiles)
     EXPECT_EQ(ctx->document.fileName, "values.kvd");
 }
 
-TEST_F(TParameterTest, ColumnsTakeTheirShareOfTheWidth)
+TEST_F(ParameterTableWindowTest, ColumnsTakeTheirShareOfTheWidth)
 {
     window->resize(1000, 500);
     QApplication::processEvents();
@@ -336,7 +336,7 @@ TEST_F(TParameterTest, ColumnsTakeTheirShareOfTheWidth)
     EXPECT_EQ(window->minimumSize(), QSize(639, 250));
 }
 
-TEST_F(TParameterTest, ParameterHelpOpensTheModelsHelpAtTheParameter)
+TEST_F(ParameterTableWindowTest, ParameterHelpOpensTheModelsHelpAtTheParameter)
 {
     MiniModel::writeFile(model.modelDir() + "/MINI(Eng).html", "<html></html>");
     QList<QUrl> opened;
@@ -346,7 +346,7 @@ TEST_F(TParameterTest, ParameterHelpOpensTheModelsHelpAtTheParameter)
     });
     window->setModelFeatures(true, true);
     click("0003", 1);
-    window->action("PopParaHelp")->trigger();
+    window->parameterHelpAction->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].toLocalFile().endsWith("/MINI(Eng).html"));
     EXPECT_EQ(opened[0].fragment(), "0003");
@@ -358,13 +358,13 @@ TEST_F(TParameterTest, ParameterHelpOpensTheModelsHelpAtTheParameter)
     EXPECT_EQ(opened[1].fragment(), "0001");
 }
 
-TEST_F(TParameterTest, MainWindowMirrorsFollowTheTable)
+TEST_F(ParameterTableWindowTest, MainWindowMirrorsFollowTheTable)
 {
     window.reset();
     ParameterTable table(*ctx, nullptr, nullptr);
     std::vector<TableCommandState> states;
     table.setStateCallback([&states](const TableCommandState& s) { states.push_back(s); });
-    TParameter* w = table.parameterWindow();
+    ParameterTableWindow* w = table.parameterWindow();
     table.showTable();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     grid = w->grid();

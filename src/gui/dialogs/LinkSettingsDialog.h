@@ -7,6 +7,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,10 +26,10 @@ class UpDown;
 // "RS-232C Setup": the link settings of section "Comms". Closing it (OK,
 // Cancel or the close box) first checks the five entries and stays open while
 // one is wrong; a close saves the settings and reopens the port with them.
-class TRSset : public QDialog {
+class LinkSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    TRSset(AppContext& app, CommLink& link, QWidget* parent = nullptr);
+    LinkSettingsDialog(AppContext& app, CommLink& link, QWidget* parent = nullptr);
 
     // Settings file to controls and link (creation, Cancel, "New").
     void LoadCommSettings();
@@ -39,36 +40,37 @@ public:
     void applyLanguage();
 
     // Field checks: false when the entry was wrong (the message was shown).
-    bool IdNmbExit();
-    bool ComboBox1Exit();
-    bool Edit1Exit();
-    bool CommSpeedExit();
-    bool CommParityExit();
-    bool FormCloseQuery();
-
-    void OkBtnClick();
-    void CancelBtnClick();
+    bool checkInverterNumber();
+    bool checkPort();
+    bool checkTimeout();
+    bool checkBaudRate();
+    bool checkParity();
+    // Every check in order, stopping at the first wrong entry.
+    bool checkAllEntries();
 
     // The controls, for the main window's tests and the field checks.
-    QLineEdit* IdNmb = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* CommSpeed = nullptr;
-    QComboBox* CommParity = nullptr;
-    QCheckBox* AppendNo = nullptr;
-    QCheckBox* Douhou = nullptr;
+    QLineEdit* inverterNumberEdit = nullptr;
+    QLineEdit* timeoutEdit = nullptr;
+    QComboBox* portBox = nullptr;
+    QComboBox* baudRateBox = nullptr;
+    QComboBox* parityBox = nullptr;
+    QCheckBox* setNumberBox = nullptr;
+    QCheckBox* broadcastBox = nullptr;
     QRadioButton* protocolMaker = nullptr;
     QRadioButton* protocolModbus = nullptr;
-    UpDown* UpDown1 = nullptr;
-    UpDown* UpDown2 = nullptr;
-    QPushButton* OkBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
+    UpDown* inverterNumberUpDown = nullptr;
+    UpDown* timeoutUpDown = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 Q_SIGNALS:
     void windowActivated();
 
 public Q_SLOTS:
-    void reject() override; // Esc is Cancel
+    // OK: closes once every entry is right.
+    void accept() override;
+    // Cancel and Esc: the stored settings come back, then the window closes.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,9 +88,15 @@ private:
     CommLink& m_link;
     FieldCheckFilter* m_checks;
     CommSettings m_hidden; // stop bits and data bits have no control
+    QGroupBox* m_protocolGroup = nullptr;
+    QGroupBox* m_numberGroup = nullptr;
+    QGroupBox* m_portGroup = nullptr;
+    QGroupBox* m_timeoutGroup = nullptr;
+    QGroupBox* m_lineGroup = nullptr;
+    QLabel* m_baudRateLabel = nullptr;
+    QLabel* m_parityLabel = nullptr;
     QLabel* m_portDevice = nullptr;
     QLabel* m_lineNotes = nullptr;
-    QList<QLabel*> m_labels;
 };
 
 } // namespace tarvel::gui

@@ -1,4 +1,4 @@
-#include "dialogs/TDownload_M.h"
+#include "dialogs/ModelMismatchWarning.h"
 
 #include "settings/IniFile.h"
 
@@ -24,15 +24,15 @@ QLabel* wrappedLine(const QString& text, QWidget* parent)
 
 } // namespace
 
-TDownload_M::TDownload_M(const IniFile& language, const IniFile& settings, QWidget* parent)
+ModelMismatchWarning::ModelMismatchWarning(const IniFile& language, const IniFile& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     const QString section = QStringLiteral("Download_M");
-    m_memos << language.readString(section, QStringLiteral("Memo1"), QStringLiteral("Warning:"));
+    m_texts << language.readString(section, QStringLiteral("Memo1"), QStringLiteral("Warning:"));
     for (int i = 2; i <= 7; ++i)
-        m_memos << language.readString(section, QStringLiteral("Memo%1").arg(i), QStringLiteral("-"));
-    setObjectName(QStringLiteral("Download_M"));
-    setWindowTitle(m_memos.at(0));
+        m_texts << language.readString(section, QStringLiteral("Memo%1").arg(i), QStringLiteral("-"));
+    setObjectName(QStringLiteral("ModelMismatchWarning"));
+    setWindowTitle(m_texts.at(0));
     setModal(true);
 
     // A frameless window still needs an edge to read as a dialog.
@@ -53,8 +53,8 @@ TDownload_M::TDownload_M(const IniFile& language, const IniFile& settings, QWidg
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     titleRow->addWidget(icon);
     titleRow->addSpacing(13);
-    auto* title = new QLabel(m_memos.at(0), frame);
-    title->setObjectName(QStringLiteral("Memo1"));
+    auto* title = new QLabel(m_texts.at(0), frame);
+    title->setObjectName(QStringLiteral("titleLabel"));
     QFont big = title->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.6);
@@ -70,13 +70,13 @@ TDownload_M::TDownload_M(const IniFile& language, const IniFile& settings, QWidg
 
     // The order on screen: Memo2, Memo3, Memo4, Memo7, Memo5, the buttons, Memo6.
     const struct {
-        int memo;
+        int keyNumber;
         int gapBefore;
     } lines[] = {{2, 16}, {3, 16}, {4, 8}, {7, 8}, {5, 16}};
     for (const auto& l : lines) {
         v->addSpacing(l.gapBefore);
-        QLabel* label = wrappedLine(m_memos.at(l.memo - 1), frame);
-        label->setObjectName(QStringLiteral("Memo%1").arg(l.memo));
+        QLabel* label = wrappedLine(m_texts.at(l.keyNumber - 1), frame);
+        label->setObjectName(QStringLiteral("line%1").arg(l.keyNumber));
         v->addWidget(label);
     }
     v->addSpacing(8);
@@ -84,8 +84,8 @@ TDownload_M::TDownload_M(const IniFile& language, const IniFile& settings, QWidg
     buttons->addStretch();
     auto* ok = new QPushButton(language.readString(section, QStringLiteral("Button1"), QStringLiteral("OK")), frame);
     auto* cancel = new QPushButton(language.readString(section, QStringLiteral("Button2"), QStringLiteral("CANCEL")), frame);
-    ok->setObjectName(QStringLiteral("Button1"));
-    cancel->setObjectName(QStringLiteral("Button2"));
+    ok->setObjectName(QStringLiteral("okButton"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
     // A mismatch is a reason to stop: CANCEL is what Enter does.
     cancel->setDefault(true);
     buttons->addWidget(ok);
@@ -94,8 +94,8 @@ TDownload_M::TDownload_M(const IniFile& language, const IniFile& settings, QWidg
     buttons->addStretch();
     v->addLayout(buttons);
     v->addSpacing(16);
-    QLabel* last = wrappedLine(m_memos.at(5), frame);
-    last->setObjectName(QStringLiteral("Memo6"));
+    QLabel* last = wrappedLine(m_texts.at(5), frame);
+    last->setObjectName(QStringLiteral("line6"));
     v->addWidget(last);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -105,17 +105,17 @@ TDownload_M::TDownload_M(const IniFile& language, const IniFile& settings, QWidg
     setFixedWidth(qBound(200, width, 1600));
 }
 
-QString TDownload_M::titleText() const
+QString ModelMismatchWarning::titleText() const
 {
-    return m_memos.at(0);
+    return m_texts.at(0);
 }
 
-QStringList TDownload_M::lineTexts() const
+QStringList ModelMismatchWarning::lineTexts() const
 {
-    return m_memos.mid(1);
+    return m_texts.mid(1);
 }
 
-void TDownload_M::showEvent(QShowEvent* event)
+void ModelMismatchWarning::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     adjustSize();
