@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <atomic>
 #include <optional>
 
 namespace tarvel {
@@ -134,7 +135,8 @@ private:
     QStringList m_portDevices;
     QString m_deviceName;
     int m_detectBaudIndex = 3;
-    bool m_monitoringActive = false;
+    // Read by the windows while a recording on the link thread sets it.
+    std::atomic<bool> m_monitoringActive{false};
 
     bool m_drainPending = false;
     qint64 m_drainUntilMs = 0;
