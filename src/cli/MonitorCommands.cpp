@@ -43,7 +43,7 @@ public:
         sigaddset(&set, SIGINT);
         sigaddset(&set, SIGTERM);
         sigaddset(&set, SIGUSR2); // ends the watch
-        pthread_sigmask(SIG_BLOCK, &set, &m_previous);
+        pthread_sigmask(SIG_BLOCK, &set, nullptr);
         m_thread = std::thread([this, set, &control] {
             for (;;) {
                 int signal = 0;
@@ -56,16 +56,16 @@ public:
             }
         });
     }
+    // The signals stay blocked: a second Ctrl+C must not cut the writing of
+    // what was recorded.
     ~InterruptWatch()
     {
         pthread_kill(m_thread.native_handle(), SIGUSR2);
         m_thread.join();
-        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
     }
     bool interrupted() const { return m_interrupted; }
 
 private:
-    sigset_t m_previous;
     std::thread m_thread;
     std::atomic<bool> m_interrupted{false};
 };
@@ -236,7 +236,7 @@ int runMonitor(CliContext& ctx)
     }
     const MonitorCatalog catalog = LoadMonitorItems(app, &link);
     if (!catalog.hasItems())
-        return ExitFailed;
+        return ExitUsage; // the model's data names nothing to monitor (message 8)
 
     MonitorSetup setup = DefaultMonitorSetup();
     QList<int> used;

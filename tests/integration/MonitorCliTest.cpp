@@ -44,6 +44,7 @@ CliRun interrupted(const QStringList& args)
     QProcess p;
     p.start(test::binDir() + QStringLiteral("/tarvel-cli"), args);
     EXPECT_TRUE(p.waitForStarted(30000));
+    p.setReadChannel(QProcess::StandardError);
     QByteArray err;
     while (!err.contains("Recording (Ctrl+C stops).") && p.state() == QProcess::Running) {
         p.waitForReadyRead(30000);

@@ -204,7 +204,8 @@ RecordingOutcome MonitorRecorder::RunTriggeredSweep(double intervalMs)
     const TriggerSetting& trig = m_setup.trigger;
     const MonitorChannel& source = m_setup.channels[size_t(qBound(0, trig.channel, kMonitorChannels - 1))];
     TriggerDetector detector(trig.level, trig.slope, source.multiplier(), source.offset);
-    const int delaySamples = int(trig.delayPercent * 0.01 * m_setup.PointsPerChannel);
+    // The delay's share of the sweep, truncated (integers: 0.01 has no exact binary form).
+    const int delaySamples = trig.delayPercent * m_setup.PointsPerChannel / 100;
 
     // The history: at most delaySamples samples, and the one just taken.
     std::deque<qint32> historyTimes;

@@ -51,7 +51,6 @@ MonitorRun StartMonitoring(Workspace& ws, CommLink& link, Clock& clock, Recordin
         return run;
     }
 
-    control.reset();
     link.setMonitoringActive(true);
     traces.clear();
     const RecordingContext context{link, clock, control, traces, sink, catalog, ws.options, ws.DecimalComma};

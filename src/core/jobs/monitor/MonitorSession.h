@@ -45,6 +45,9 @@ WriteResult StartContinuousLog(const Workspace& ws, const MonitorSetup& setup, c
 // which locks the main window and refuses other link checks and transfers
 // until it ends. A trip that ended the recording is followed by the trip
 // report. Runs on the caller's thread until the recording ends.
+// The control is taken as it is: "Start" clears it (reset) before, so that
+// no Stop of an earlier recording ends this one, while a Stop given after
+// that (a Ctrl+C during the link check, say) is kept.
 MonitorRun StartMonitoring(Workspace& ws, CommLink& link, Clock& clock, RecordingControl& control,
                            MonitorTraces& traces, MonitorSink& sink, const MonitorSetup& setup,
                            const MonitorCatalog& catalog, const Catalog& inverterCatalog,
