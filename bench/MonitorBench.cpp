@@ -224,7 +224,15 @@ int main(int argc, char* argv[])
     const MonitorCatalog catalog = ReadMonitorCatalog(IniFile::load(app.paths.infoFile(), app.codec),
                                                       app.selection.type, app.selection.langPrefix());
     MonitorSetup setup = benchSetup(app, catalog);
-    std::printf("%d reads per sample (8 channels, alarm and trip)\n", setup.ActiveCount);
+    double load = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = 0;
+        std::fclose(f);
+    }
+    // The jitter's tail is the scheduler's: on a machine busy with other work it grows.
+    std::printf("%d reads per sample (8 channels, alarm and trip); load average %.2f on %ld cores\n",
+                setup.ActiveCount, load, sysconf(_SC_NPROCESSORS_ONLN));
 
     test::SimProcess sim;
     if (!sim.start({"--data-dir", programDir, "--type", "RVE40", "--cpu", "1.20", "--capacity", "-1K5-2", "--baud",
