@@ -3,6 +3,7 @@
 #include "FileCommands.h"
 #include "LinkCommands.h"
 #include "ModelCommands.h"
+#include "MonitorCommands.h"
 #include "NegativeNumbers.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,8 @@ const std::map<QString, Command>& commands()
         {QStringLiteral("export"), {"IN.kvd: write a parameter file's values (--changed-only)", runExport}},
         {QStringLiteral("compare"), {"IN.kvd: compare a parameter file with the inverter", runCompare}},
         {QStringLiteral("csv"), {"IN.kvd OUT.csv: the parameter table of a file as CSV", runCsv}},
+        {QStringLiteral("monitor"), {"--channel N=KEY ... --sweep S | --continuous MIN,SEC --out FILE: record", runMonitor}},
+        {QStringLiteral("info"), {"the inverter information report", runInfo}},
     };
     return table;
 }
@@ -72,6 +75,13 @@ int main(int argc, char* argv[])
         {QStringLiteral("timeout"), QStringLiteral("Reply time-out in ms."), QStringLiteral("ms")},
         {QStringLiteral("raw"), QStringLiteral("write: send the value unchecked.")},
         {QStringLiteral("changed-only"), QStringLiteral("export: only parameters changed from their default.")},
+        {QStringLiteral("channel"), QStringLiteral("monitor: CH N records item KEY of Info.ini (N=KEY, e.g. 1=FD00)."), QStringLiteral("N=KEY")},
+        {QStringLiteral("sweep"), QStringLiteral("monitor: a sweep at this many seconds per division."), QStringLiteral("s")},
+        {QStringLiteral("trigger"), QStringLiteral("monitor: wait for CH to cross LEVEL (up, down or both), keeping DELAY % before it."), QStringLiteral("CH,LEVEL,SLOPE,DELAY")},
+        {QStringLiteral("continuous"), QStringLiteral("monitor: log one sample every SECONDS for MINUTES."), QStringLiteral("MIN,SEC")},
+        {QStringLiteral("out"), QStringLiteral("monitor: the monitor file (.mon), CSV export (.csv) or continuous log."), QStringLiteral("file")},
+        {QStringLiteral("alarm"), QStringLiteral("monitor: read the alarm word (takes CH10).")},
+        {QStringLiteral("trip"), QStringLiteral("monitor: read the trip code (takes CH10, with --alarm CH9 too).")},
     };
     parser.addOptions(options);
     if (!parser.parse(HideNegativeNumbers(QCoreApplication::arguments(), options))) {

@@ -1,5 +1,7 @@
 #include "SimInverter.h"
 
+#include "SimSignals.h"
+
 #include "protocol/Frames.h"
 #include "store/ParameterStore.h"
 
@@ -95,10 +97,38 @@ bool SimInverter::isLong(quint16 comNo) const
     return it != m_parameters.constEnd() && it->longValue;
 }
 
+void SimInverter::setTime(double seconds)
+{
+    m_seconds = seconds;
+    if (m_tripAtSeconds >= 0 && seconds >= m_tripAtSeconds && !tripped())
+        raiseTrip();
+}
+
+bool SimInverter::tripped() const
+{
+    return m_signals && m_signals->tripped();
+}
+
+void SimInverter::raiseTrip()
+{
+    if (!m_signals || m_signals->tripped())
+        return;
+    std::array<quint32, 5> history{};
+    for (quint16 i = 0; i < 5; ++i)
+        history[i] = read(quint16(0xFE10 + i)).value;
+    m_signals->trip(m_tripCode, history);
+    m_panel.trip();
+}
+
 SimInverter::Result SimInverter::read(quint16 comNo) const
 {
     if (comNo == comno::Status)
-        return {Access::Ok, m_identity.value(comno::Status, 0) | (m_panel.running() ? kStatusRunning : 0)};
+        return {Access::Ok, m_identity.value(comno::Status, 0) | (m_panel.running() ? kStatusRunning : 0)
+                                | (tripped() ? kStatusTripped : 0)};
+    if (m_signals) {
+        if (const std::optional<quint32> live = m_signals->read(comNo, m_seconds))
+            return {Access::Ok, *live};
+    }
     if (const auto it = m_identity.constFind(comNo); it != m_identity.constEnd())
         return {Access::Ok, *it};
     if (comNo == comno::Display) {
@@ -122,7 +152,9 @@ SimInverter::Result SimInverter::write(quint16 comNo, quint32 value, bool keep)
         return read(comNo);
     if (comNo == comno::PanelMode)
         m_panel.setPanelMode(value);
-    if (comNo == comno::KeyCode && m_panel.key(value) && m_frequencyComNo >= 0) {
+    // A tripped inverter does not start.
+    const quint32 keyCode = comNo == comno::KeyCode && tripped() ? value & ~quint32(SimPanel::Run) : value;
+    if (comNo == comno::KeyCode && m_panel.key(keyCode) && m_frequencyComNo >= 0) {
         const auto it = m_parameters.find(quint16(m_frequencyComNo));
         if (it != m_parameters.end())
             it->value = quint32(std::lround(m_panel.commandCentiHz() * m_frequencyMul / 100.0)) & widthMask(it->longValue);

@@ -13,6 +13,8 @@ class ParameterStore;
 
 namespace tarvel::sim {
 
+class SimSignals;
+
 // Communication numbers the inverter answers beyond its parameter list.
 namespace comno {
 constexpr quint16 LinkTest = 0x0000;
@@ -31,6 +33,8 @@ constexpr quint16 KeyCode = 0xFA11;
 
 // FD01 bit set while the motor runs.
 constexpr quint32 kStatusRunning = 0x0400;
+// FD01 bit set while the inverter is tripped.
+constexpr quint32 kStatusTripped = 0x0001;
 // FB72 value of a "C" capacity variant.
 constexpr quint32 kRatingVariantC = 432;
 
@@ -59,6 +63,17 @@ public:
     bool isLong(quint16 comNo) const;
 
     Result read(quint16 comNo) const;
+
+    // Live values and the trip (see SimSignals); the time is in seconds since
+    // the simulator started, set before each request is answered.
+    void setSignals(SimSignals* live) { m_signals = live; }
+    void setTime(double seconds);
+    // A trip at a time (seconds since the start), and the code a trip reports.
+    void setTimedTrip(double seconds) { m_tripAtSeconds = seconds; }
+    void setTripCode(quint32 code) { m_tripCode = code; }
+    // Trips now: the motor stops, the trip code and history are set and hold still.
+    void raiseTrip();
+    bool tripped() const;
     // Stores a written value; the result is what a read would now give.
     // `keep` marks a write that survives a restart ("W").
     Result write(quint16 comNo, quint32 value, bool keep);
@@ -87,6 +102,10 @@ private:
     int m_keptRevision = 0;
     SimPanel m_panel;
     int m_frequencyComNo = -1;
+    SimSignals* m_signals = nullptr;
+    double m_seconds = 0;
+    double m_tripAtSeconds = -1;
+    quint32 m_tripCode = 16;
     double m_frequencyMul = 100.0;
 };
 

@@ -38,6 +38,14 @@ QString simUsage()
         "  --capacity-code N       FB05 (and FB58)\n"
         "  --rating-variant N      FB72    --status N          FD01\n"
         "  --set COMNO=VALUE,...   preset registers (also the numbers above)\n"
+        "Live monitor values (raw register units, time in seconds since the start):\n"
+        "  --wave COMNO=KIND,...   const,V | ramp,FROM,TO,PERIOD | sine,CENTRE,AMPLITUDE,PERIOD |\n"
+        "                          square,LOW,HIGH,PERIOD | noise,CENTRE,AMPLITUDE,SEED |\n"
+        "                          bits,MASK,PERIOD (repeat the option for more numbers)\n"
+        "  --waves FILE            one COMNO=KIND,... per line (# starts a comment)\n"
+        "  --alarm N               the alarm word FC91\n"
+        "  --trip-at SECONDS       trip then (SIGUSR1 trips at once)\n"
+        "  --trip-code N           the code a trip reports in FC90 and FE10 (default: 16)\n"
         "Line:\n"
         "  --protocol maker|modbus|both (default: both)\n"
         "  --baud N                1200..115200 (default: 19200)\n"
@@ -58,7 +66,9 @@ QString simUsage()
         "\n"
         "Besides the model's parameters it answers 0000, FB91, FA86, FA10, FA11, the\n"
         "identification numbers, FD01 (bit 0x0400 while running) and FC10 (the panel's\n"
-        "display). Any other number gets no reply in the maker's protocol and exception 2\n"
+        "display). A trip sets FC90, shifts FE10..FE13, keeps FE14, stops the motor and\n"
+        "sets FD01 bit 0x0001; a tripped inverter does not start.\n"
+        "Any other number gets no reply in the maker's protocol and exception 2\n"
         "in MODBUS-RTU. \"W\" writes, and every MODBUS-RTU write, of a parameter are kept.\n"
         "Stop it with SIGINT or SIGTERM.\n");
 }
@@ -219,6 +229,26 @@ SimOptionsResult parseSimOptions(const QStringList& arguments)
             optionalWord(&o.ratingVariant);
         } else if (name == QLatin1String("--status")) {
             optionalWord(&o.status);
+        } else if (name == QLatin1String("--wave")) {
+            if (needValue())
+                o.waves << value;
+        } else if (name == QLatin1String("--waves")) {
+            if (needValue())
+                o.waveFile = value;
+        } else if (name == QLatin1String("--alarm")) {
+            if (number(0xFFFF, &v))
+                o.waves << QStringLiteral("FC91=const,%1").arg(v);
+        } else if (name == QLatin1String("--trip-at")) {
+            if (needValue()) {
+                bool ok = false;
+                const double t = value.toDouble(&ok);
+                if (!ok || !(t >= 0))
+                    error = QStringLiteral("Option --trip-at needs seconds from 0 on, not \"%1\"").arg(value);
+                o.tripAtSeconds = t;
+            }
+        } else if (name == QLatin1String("--trip-code")) {
+            if (number(0xFFFF, &v))
+                o.tripCode = quint32(v);
         } else if (name == QLatin1String("--set")) {
             if (needValue()) {
                 for (const QString& item : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {

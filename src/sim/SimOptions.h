@@ -34,6 +34,13 @@ struct SimOptions {
     std::optional<quint32> typeCode, cpuNumber, capacityCode, ratingVariant, status;
     QMap<quint16, quint32> presets;
 
+    // Live monitor values: waveform pairs ("FD00=sine,5000,2000,10"), a file
+    // of them, and the trip.
+    QStringList waves;
+    QString waveFile;
+    std::optional<double> tripAtSeconds;
+    quint32 tripCode = 16;
+
     bool help = false;
 };
 

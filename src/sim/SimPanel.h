@@ -26,6 +26,8 @@ public:
     bool key(quint32 code);
 
     bool running() const { return m_running; }
+    // A trip stops the motor.
+    void trip() { m_running = false; }
     int commandCentiHz() const { return m_command; }
     void setCommandCentiHz(int centiHz);
     int outputCentiHz() const { return m_running ? m_command : 0; }

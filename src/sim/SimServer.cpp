@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <csignal>
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <termios.h>
@@ -226,6 +227,7 @@ void SimServer::handle(const SimRequest& request, qint64 firstNs, qint64 lastNs)
     ++m_requests;
     trace(QStringLiteral("rx %1").arg(HexBytes(request.bytes)));
 
+    m_inverter.setTime(double(lastNs - m_startNs) / 1e9);
     ReplyShape shape;
     QString silence;
     const int keptBefore = m_inverter.keptRevision();
@@ -352,7 +354,13 @@ int SimServer::run(int signalFd)
         }
         if (fds[1].revents & POLLIN) {
             signalfd_siginfo info{};
-            if (::read(signalFd, &info, sizeof info) > 0)
+            const bool got = ::read(signalFd, &info, sizeof info) > 0;
+            if (got && info.ssi_signo == SIGUSR1) {
+                m_inverter.raiseTrip();
+                trace(QStringLiteral("trip raised"));
+                continue;
+            }
+            if (got)
                 trace(QStringLiteral("signal %1, stopping").arg(info.ssi_signo));
             break;
         }

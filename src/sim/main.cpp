@@ -6,6 +6,7 @@
 #include "SimModel.h"
 #include "SimOptions.h"
 #include "SimServer.h"
+#include "SimSignals.h"
 #include "SimState.h"
 
 #include "link/Clock.h"
@@ -75,12 +76,25 @@ int main(int argc, char* argv[])
                     .toUpper());
     }
 
+    SimSignals liveValues;
+    QString waveError;
+    if (!options.waveFile.isEmpty() && !liveValues.loadFile(options.waveFile, &waveError))
+        return fail(waveError, 2);
+    for (const QString& wave : options.waves)
+        if (!liveValues.addWave(wave, &waveError))
+            return fail(waveError + QStringLiteral(" (see --help)"), 2);
+    inverter.setSignals(&liveValues);
+    inverter.setTripCode(options.tripCode);
+    if (options.tripAtSeconds)
+        inverter.setTimedTrip(*options.tripAtSeconds);
+
     // Signals arrive through a descriptor in the poll loop, so that a stop
     // never interrupts a half-written reply or state file.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGUSR1); // raises a trip
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     const int signalFd = ::signalfd(-1, &stopSignals, SFD_CLOEXEC | SFD_NONBLOCK);

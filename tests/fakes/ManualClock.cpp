@@ -10,6 +10,15 @@ void ManualClock::sleepMs(int ms)
     advance(std::max(ms, 0));
 }
 
+bool ManualClock::sleepUntilMs(qint64 deadlineMs, WakeUp* wake)
+{
+    if (wake && wake->consume())
+        return false;
+    m_deadlines.push_back(deadlineMs);
+    setNow(deadlineMs);
+    return true;
+}
+
 void ManualClock::advance(qint64 ms)
 {
     m_now += std::max<qint64>(ms, 0);

@@ -34,6 +34,8 @@ public:
     QString errors() const;
     // How often a fault kind was injected, from the closing report.
     int faultCount(const QString& kind) const;
+    // The process, for signals (SIGUSR1 trips the virtual inverter).
+    qint64 pid() const { return m_process.processId(); }
 
     QString path;
 
