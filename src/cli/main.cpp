@@ -4,10 +4,12 @@
 #include "LinkCommands.h"
 #include "ModelCommands.h"
 #include "NegativeNumbers.h"
+#include "ReportModule.h"
 
 #include <QCoreApplication>
 #include <functional>
 #include <map>
+#include <memory>
 
 using namespace tarvel::cli;
 
@@ -31,30 +33,14 @@ const std::map<QString, Command>& commands()
         {QStringLiteral("export"), {"IN.kvd: write a parameter file's values (--changed-only)", runExport}},
         {QStringLiteral("compare"), {"IN.kvd: compare a parameter file with the inverter", runCompare}},
         {QStringLiteral("csv"), {"IN.kvd OUT.csv: the parameter table of a file as CSV", runCsv}},
+        {QStringLiteral("report"), {"IN.kvd OUT.pdf: the parameter report of a file as PDF (--changed-only)", runReport}},
     };
     return table;
 }
 
-QString usage()
+QList<QCommandLineOption> cliOptions()
 {
-    QString text = QStringLiteral("Usage: tarvel-cli COMMAND [options]\n\nCommands:\n");
-    for (const auto& [name, cmd] : commands())
-        text += QStringLiteral("  %1  %2\n").arg(name, -10).arg(QLatin1String(cmd.summary));
-    return text;
-}
-
-} // namespace
-
-int main(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("tarvel-cli"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Tarvel without a display."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do."));
-    const QList<QCommandLineOption> options = {
+    return {
         {QStringLiteral("data-dir"), QStringLiteral("Program folder holding \"dat\" and \"lng\"."), QStringLiteral("dir")},
         {QStringLiteral("type"), QStringLiteral("Inverter type."), QStringLiteral("name")},
         {QStringLiteral("cpu"), QStringLiteral("CPU version."), QStringLiteral("name")},
@@ -71,8 +57,55 @@ int main(int argc, char* argv[])
         {QStringLiteral("broadcast"), QStringLiteral("Address every inverter on the line.")},
         {QStringLiteral("timeout"), QStringLiteral("Reply time-out in ms."), QStringLiteral("ms")},
         {QStringLiteral("raw"), QStringLiteral("write: send the value unchecked.")},
-        {QStringLiteral("changed-only"), QStringLiteral("export: only parameters changed from their default.")},
+        {QStringLiteral("changed-only"), QStringLiteral("export, report: only parameters changed from their default.")},
     };
+}
+
+// Only the commands that draw need Qt Gui; they get their application object from the PDF module.
+bool drawsPdf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    const QList<QCommandLineOption> options = cliOptions();
+    parser.addOptions(options);
+    if (!parser.parse(HideNegativeNumbers(arguments, options)))
+        return false;
+    return parser.positionalArguments().value(0) == QLatin1String("report");
+}
+
+QString usage()
+{
+    QString text = QStringLiteral("Usage: tarvel-cli COMMAND [options]\n\nCommands:\n");
+    for (const auto& [name, cmd] : commands())
+        text += QStringLiteral("  %1  %2\n").arg(name, -10).arg(QLatin1String(cmd.summary));
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    ReportModule pdf; // outlives the application it may make
+    std::unique_ptr<QCoreApplication> app;
+    if (drawsPdf(argc, argv)) {
+        QString error;
+        if (!pdf.load(&error)) {
+            QTextStream(stderr) << error << '\n';
+            return ExitFailed;
+        }
+        app.reset(pdf.createApplication(argc, argv));
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("tarvel-cli"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tarvel without a display."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do."));
+    const QList<QCommandLineOption> options = cliOptions();
     parser.addOptions(options);
     if (!parser.parse(HideNegativeNumbers(QCoreApplication::arguments(), options))) {
         QTextStream(stderr) << parser.errorText() << '\n' << usage();
@@ -89,5 +122,6 @@ int main(int argc, char* argv[])
     }
     CliContext ctx(parser);
     ctx.arguments = positional.mid(1);
+    ctx.pdf = &pdf;
     return commands().at(positional.first()).run(ctx);
 }

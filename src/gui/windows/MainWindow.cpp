@@ -16,6 +16,7 @@
 #include "document/DocumentCommands.h"
 #include "app/StartWithFile.h"
 #include "document/ParameterFile.h"
+#include "print/PrintCommands.h"
 #include "table/ParameterTable.h"
 #include "table/ParameterTableWindow.h"
 #include "widgets/DialogPlacement.h"
@@ -174,7 +175,7 @@ MainWindow::MainWindow(AppContext& app, CommLink& link, const Catalog& catalog, 
     connect(helpAction, &QAction::triggered, this, &MainWindow::showHelp);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     // Commands whose windows come with later versions.
-    for (QAction* a : {printerSetupAction, pageSetupAction, printAction, keyPadAction, monitorAction})
+    for (QAction* a : {keyPadAction, monitorAction})
         connect(a, &QAction::triggered, this, [this, a] { notYetAvailable(a->text()); });
 
     connect(&m_link, &CommLink::SetInverterCommandsEnabled, this, &MainWindow::SetInverterCommandsEnabled);
@@ -356,6 +357,7 @@ void MainWindow::createWindows(FileTypeRegistration* registration)
     m_transfer->onResetTable = [this] { m_table->resetTable(); };
     m_transfer->printEnabled = [this] { return printAction->isEnabled(); };
     m_transfer->onResultActivated = [this] { m_paraTableAct = false; };
+    PrintCommands::attachTo(*this, m_app);
 
     const auto clearTableAct = [this] { m_paraTableAct = false; };
     connect(m_linkSettings, &LinkSettingsDialog::windowActivated, this, clearTableAct);
