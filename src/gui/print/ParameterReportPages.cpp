@@ -61,6 +61,13 @@ int ParameterReportPages::paint(QPagedPaintDevice& device, QPainter& painter) co
         x[size_t(c)] = std::trunc(m_report.columns[size_t(c)].start * width);
     x[kReportColumns] = width;
     const QColor valueColor = ReportColor(m_report.valueColor);
+    // Names and units may be cut; numbers and headings never: their column is
+    // set smaller instead, one size for the column of a page.
+    const auto cut = [](int c) { return c == ParameterReport::Function || c == ParameterReport::Unit; };
+    const auto columnWidth = [&](int c) { return x[size_t(c) + 1] - x[size_t(c)]; };
+    std::array<QFont, kReportColumns> headerFonts, lineFonts;
+    for (int c = 0; c < kReportColumns; ++c)
+        headerFonts[size_t(c)] = bands.fittingFont({m_report.columns[size_t(c)].header}, columnWidth(c));
 
     for (int page = 0; page < pagination.pages; ++page) {
         if (page > 0)
@@ -70,8 +77,8 @@ int ParameterReportPages::paint(QPagedPaintDevice& device, QPainter& painter) co
         const double headerTop = bands.top();
         const double headerRule = headerTop + cell - 1; // 4 above the band's lower edge at cell + 3
         for (int c = 0; c < kReportColumns; ++c)
-            bands.drawText(painter, QRectF(x[size_t(c)], headerTop, x[size_t(c) + 1] - x[size_t(c)], cell - 1),
-                           m_report.columns[size_t(c)].header, Qt::AlignHCenter, ReportBands::Fit::Shrink);
+            bands.drawWhole(painter, QRectF(x[size_t(c)], headerTop, x[size_t(c) + 1] - x[size_t(c)], cell - 1),
+                            m_report.columns[size_t(c)].header, Qt::AlignHCenter, headerFonts[size_t(c)]);
         bands.drawRule(painter, 0, headerTop, width, headerTop);
         bands.drawRule(painter, 0, headerRule, width, headerRule);
 
@@ -79,17 +86,25 @@ int ParameterReportPages::paint(QPagedPaintDevice& device, QPainter& painter) co
         bands.drawRule(painter, 0, y, width, y);
         const qsizetype first = qsizetype(page) * pagination.linesPerPage;
         const qsizetype last = qMin(m_report.lines.size(), first + pagination.linesPerPage);
+        for (int c = 0; c < kReportColumns; ++c) {
+            if (cut(c))
+                continue;
+            QList<QString> texts;
+            texts.reserve(last - first);
+            for (qsizetype i = first; i < last; ++i)
+                texts.append(m_report.lines.at(i)[size_t(c)]);
+            lineFonts[size_t(c)] = bands.fittingFont(texts, columnWidth(c));
+        }
         for (qsizetype i = first; i < last; ++i) {
             const ReportLine& line = m_report.lines.at(i);
             for (int c = 0; c < kReportColumns; ++c) {
                 const QRectF rect(x[size_t(c)], y, x[size_t(c) + 1] - x[size_t(c)], cell);
                 const Qt::Alignment align = alignmentOf(m_report.columns[size_t(c)].align);
-                // Names and units may be cut; numbers and numbers of parameters never.
-                const auto fit = c == ParameterReport::Function || c == ParameterReport::Unit
-                    ? ReportBands::Fit::Cut
-                    : ReportBands::Fit::Shrink;
-                bands.drawText(painter, rect, line[size_t(c)], align, fit,
-                               c == ParameterReport::Value ? valueColor : QColor(Qt::black));
+                const QColor color = c == ParameterReport::Value ? valueColor : QColor(Qt::black);
+                if (cut(c))
+                    bands.drawText(painter, rect, line[size_t(c)], align, color);
+                else
+                    bands.drawWhole(painter, rect, line[size_t(c)], align, lineFonts[size_t(c)], color);
             }
             y += cell;
             bands.drawRule(painter, 0, y, width, y);

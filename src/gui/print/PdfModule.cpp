@@ -7,6 +7,21 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+#include <cstdio>
+
+namespace {
+
+// Without a desktop session Qt notes a missing runtime folder; the command line
+// never needs one, and its users should not read about it.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
 extern "C" {
 
 Q_DECL_EXPORT int tarvel_pdf_version()
@@ -17,6 +32,7 @@ Q_DECL_EXPORT int tarvel_pdf_version()
 Q_DECL_EXPORT QCoreApplication* tarvel_pdf_application(int* argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietHandler);
     return new QGuiApplication(*argc, argv);
 }
 

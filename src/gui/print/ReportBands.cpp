@@ -47,6 +47,12 @@ ReportBands::ReportBands(const ReportFrame& frame, const QString& fontFamily, QP
     m_font = QFont(fontFamily);
     m_font.setPointSizeF(frame.page.fontSize);
     m_metrics = QFontMetricsF(m_font, &device);
+    // A font taller than its cell would be cut off at the rules: it is set as large as the cell holds.
+    const double room = m_cell * m_scale;
+    if (m_metrics.height() > room) {
+        m_font.setPointSizeF(frame.page.fontSize * room / m_metrics.height());
+        m_metrics = QFontMetricsF(m_font, &device);
+    }
     m_commentLines = wrapped(frame.commentText, m_font, &device, (m_width - 2 * kPadding) * m_scale);
 }
 
@@ -56,39 +62,42 @@ QRectF ReportBands::toDevice(const QRectF& p) const
 }
 
 void ReportBands::drawText(QPainter& painter, const QRectF& points, const QString& text, Qt::Alignment align,
-                           Fit fit) const
-{
-    drawText(painter, points, text, align, fit, Qt::black);
-}
-
-void ReportBands::drawText(QPainter& painter, const QRectF& points, const QString& text, Qt::Alignment align, Fit fit,
                            const QColor& color) const
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return;
     const QRectF inner = toDevice(points.adjusted(kPadding, 0, -kPadding, 0));
-    const int flags = int(align | Qt::AlignVCenter) | Qt::TextSingleLine;
-    painter.setPen(color);
-    const double wide = m_metrics.horizontalAdvance(t);
-    if (wide <= inner.width()) {
-        painter.setFont(m_font);
-        painter.drawText(inner, flags, t);
-        return;
-    }
-    if (fit == Fit::Shrink) {
-        // Down to half the size; below that a cut is the lesser evil.
-        const double factor = inner.width() / wide;
-        if (factor >= 0.5) {
-            QFont smaller = m_font;
-            smaller.setPointSizeF(m_font.pointSizeF() * factor * 0.98);
-            painter.setFont(smaller);
-            painter.drawText(inner, flags, t);
-            return;
-        }
-    }
     painter.setFont(m_font);
-    painter.drawText(inner, flags, m_metrics.elidedText(t, Qt::ElideRight, inner.width()));
+    painter.setPen(color);
+    painter.drawText(inner, int(align | Qt::AlignVCenter) | Qt::TextSingleLine,
+                     m_metrics.elidedText(t, Qt::ElideRight, inner.width()));
+}
+
+void ReportBands::drawWhole(QPainter& painter, const QRectF& points, const QString& text, Qt::Alignment align,
+                            const QFont& font, const QColor& color) const
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return;
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(toDevice(points.adjusted(kPadding, 0, -kPadding, 0)),
+                     int(align | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip, t);
+}
+
+QFont ReportBands::fittingFont(const QList<QString>& texts, double widthPoints) const
+{
+    double widest = 0;
+    for (const QString& t : texts)
+        widest = qMax(widest, m_metrics.horizontalAdvance(t.trimmed()));
+    const double room = (widthPoints - 2 * kPadding) * m_scale;
+    if (widest <= room || widest <= 0)
+        return m_font;
+    QFont smaller = m_font;
+    // A little under the exact ratio: advances do not scale quite linearly with the size.
+    smaller.setPointSizeF(qMax(1.0, m_font.pointSizeF() * room / widest * 0.97));
+    return smaller;
 }
 
 void ReportBands::drawRule(QPainter& painter, double x1, double y1, double x2, double y2) const
@@ -106,7 +115,8 @@ void ReportBands::drawPageHeader(QPainter& painter) const
         when << m_frame.dateText;
     if (!m_frame.timeText.isEmpty())
         when << m_frame.timeText;
-    drawText(painter, band, when.join(QLatin1String("  ")), Qt::AlignRight, Fit::Shrink);
+    const QString date = when.join(QLatin1String("  "));
+    drawWhole(painter, band, date, Qt::AlignRight, fittingFont({date}, m_width));
     for (int i = 0; i < m_commentLines.size(); ++i)
         drawText(painter, QRectF(0, m_cell * (1 + i), m_width, m_cell), m_commentLines.at(i), Qt::AlignLeft);
 }
@@ -115,8 +125,8 @@ void ReportBands::drawFooter(QPainter& painter, int page, int pages) const
 {
     if (!m_frame.pageNumbers)
         return;
-    drawText(painter, QRectF(0, bottom(), m_width, m_cell), QStringLiteral("%1 / %2").arg(page).arg(pages),
-             Qt::AlignHCenter, Fit::Shrink);
+    drawWhole(painter, QRectF(0, bottom(), m_width, m_cell), QStringLiteral("%1 / %2").arg(page).arg(pages),
+              Qt::AlignHCenter, m_font);
 }
 
 } // namespace tarvel::gui

@@ -4,10 +4,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QColor>
 #include <QRectF>
 #include <QStringList>
 
-class QColor;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -16,7 +16,8 @@ namespace tarvel::gui {
 // The bands every report page has, measured in points on one device: the page
 // header (model on the left, date and time on the right), the comment band
 // below it (as many lines as the comment needs), and the footer with the page
-// number at the bottom. Bands are the cell height high.
+// number at the bottom. Bands are the cell height high; a font too tall for
+// them is set smaller.
 class ReportBands {
 public:
     ReportBands(const ReportFrame& frame, const QString& fontFamily, QPagedPaintDevice& device);
@@ -35,14 +36,16 @@ public:
     void drawPageHeader(QPainter& painter) const;
     void drawFooter(QPainter& painter, int page, int pages) const;
 
-    // What a text too wide for its cell gives up: words are cut with "…"; a
-    // number is never cut, it is set smaller.
-    enum class Fit { Cut, Shrink };
-    // One line of text in a rectangle given in points.
+    // One line of text in a rectangle given in points, cut with "…" where it is too wide.
     void drawText(QPainter& painter, const QRectF& points, const QString& text, Qt::Alignment align,
-                  Fit fit = Fit::Cut) const;
-    void drawText(QPainter& painter, const QRectF& points, const QString& text, Qt::Alignment align, Fit fit,
-                  const QColor& color) const;
+                  const QColor& color = Qt::black) const;
+    // A text that is never cut (a number, a heading): drawn in `font`, which
+    // fittingFont() made small enough.
+    void drawWhole(QPainter& painter, const QRectF& points, const QString& text, Qt::Alignment align, const QFont& font,
+                   const QColor& color = Qt::black) const;
+    // The band's font, or a smaller one where needed for each of `texts` to
+    // fit across `widthPoints`: one size for a whole column.
+    QFont fittingFont(const QList<QString>& texts, double widthPoints) const;
     void drawRule(QPainter& painter, double x1, double y1, double x2, double y2) const;
 
 private:
