@@ -128,12 +128,11 @@ void PageSetupDialog::buildControls()
     itemsGrid->addWidget(timeBox, 0, 1);
     itemsGrid->addWidget(modelBox, 1, 0, 1, 3);
     itemsGrid->addWidget(pageNumberBox, 2, 0, 1, 3);
-    itemsGrid->addWidget(commentBox, 3, 0, 1, 3);
-    auto* commentRow = new QHBoxLayout;
-    commentRow->addSpacing(20);
-    commentRow->addWidget(commentEdit, 1);
-    commentRow->addWidget(commentNote);
-    itemsGrid->addLayout(commentRow, 4, 0, 1, 3);
+    itemsGrid->addWidget(commentBox, 3, 0, 1, 2);
+    itemsGrid->addWidget(commentNote, 3, 2, Qt::AlignRight);
+    // Room for most of the 90 characters.
+    commentEdit->setMinimumWidth(commentEdit->fontMetrics().averageCharWidth() * 48);
+    itemsGrid->addWidget(commentEdit, 4, 0, 1, 3);
     itemsGrid->addWidget(defaultBox, 5, 0, 1, 3);
     auto* colorRow = new QHBoxLayout;
     colorRow->addWidget(valueColorButton);
@@ -175,19 +174,22 @@ void PageSetupDialog::buildControls()
         caption(label, key, english);
         label->setBuddy(field);
         detailGrid->addWidget(label, r, c);
-        detailGrid->addWidget(field, r, c + 1);
+        auto* withUnit = new QHBoxLayout;
+        withUnit->addWidget(field);
         if (unit)
-            detailGrid->addWidget(new QLabel(QLatin1String(unit), detailGroup), r, c + 2);
+            withUnit->addWidget(new QLabel(QLatin1String(unit), detailGroup));
+        withUnit->addStretch(1);
+        detailGrid->addLayout(withUnit, r, c + 1);
     };
     row(0, 0, "Label31", "Top margins", topMarginEdit, "mm");
     row(1, 0, "Label32", "Bottom margins", bottomMarginEdit, "mm");
     row(2, 0, "Label33", "Left margins", leftMarginEdit, "mm");
     row(3, 0, "Label34", "Right margins", rightMarginEdit, "mm");
-    row(0, 3, "Label35", "Height of Cells", cellHeightEdit, "pt");
-    row(1, 3, "Label36", "Font", fontBox, nullptr);
-    row(2, 3, "Label37", "Font size", fontSizeBox, "pt");
-    detailGrid->setColumnMinimumWidth(2, 30);
-    detailGrid->setColumnStretch(4, 1);
+    row(0, 2, "Label35", "Height of Cells", cellHeightEdit, "pt");
+    row(1, 2, "Label36", "Font", fontBox, nullptr);
+    row(2, 2, "Label37", "Font size", fontSizeBox, "pt");
+    detailGrid->setColumnStretch(1, 1);
+    detailGrid->setColumnStretch(3, 2);
 
     okButton = new QPushButton(tr("OK"), this);
     named(okButton, "okButton");
@@ -419,6 +421,7 @@ void PageSetupDialog::showEvent(QShowEvent* event)
     const QString& document = m_app.document.comment;
     if (!document.isEmpty())
         commentEdit->setText(document.left(commentEdit->maxLength()));
+    commentEdit->setCursorPosition(0);
     m_commentSource = document;
     updateCommentColor();
 }

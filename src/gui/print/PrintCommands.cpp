@@ -23,6 +23,7 @@ PrintCommands::PrintCommands(AppContext& app, Actions actions, std::function<Tab
     m_preview = new ParameterReportPreview(app, *m_printer, mainWindow);
     m_pageSetup = new PageSetupDialog(app, mainWindow);
     DialogPlacement::keepBelow(m_pageSetup, mainWindow);
+    DialogPlacement::keepBelow(m_preview, mainWindow);
     m_printer->setPageOrientation(m_pageSetup->settings().portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     connect(m_actions.pageSetup, &QAction::triggered, this, &PrintCommands::openPageSetup);
     connect(m_actions.print, &QAction::triggered, this, &PrintCommands::openPreview);
