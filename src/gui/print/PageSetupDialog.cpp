@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "catalog/MainWindowCaptions.h"
 #include "interaction/Messenger.h"
+#include "jobs/report/ReportFrame.h"
 #include "print/PagePicture.h"
 #include "print/ReportPage.h"
 #include "widgets/FieldCheckFilter.h"
@@ -105,7 +106,7 @@ void PageSetupDialog::buildControls()
     caption(commentBox, "Check25", "Comments");
     commentEdit = new QLineEdit(itemsGroup);
     named(commentEdit, "commentEdit");
-    commentEdit->setMaxLength(90);
+    commentEdit->setMaxLength(kCommentLength);
     auto* commentNote = new QLabel(itemsGroup);
     caption(commentNote, "Label21", "90 characters max.");
     defaultBox = new QCheckBox(itemsGroup);

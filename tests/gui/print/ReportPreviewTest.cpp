@@ -12,6 +12,7 @@
 #include "print/ReportPage.h"
 #include "store/TableViewRows.h"
 #include "store/ValueEncoding.h"
+#include "windows/MainWindow.h"
 #include "windows/TransferResultWindow.h"
 
 #include <QAction>
@@ -196,6 +197,26 @@ TEST(ReportPreview, MainWindowCommandsOpenThePreviewOfTheTablesView)
     pageSetup.trigger();
     EXPECT_TRUE(driver.done());
     EXPECT_EQ(commands.printer().pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+TEST(ReportPreview, MainWindowsPrintTakesTheViewOfItsTableCommands)
+{
+    GuiFixture f;
+    MainWindow w(*f.app, *f.link, f.catalog);
+    w.createWindows(nullptr);
+    f.app->store.state(9).BlindIndex = true;
+    w.blindAction->setChecked(true);
+    ModalDriver driver;
+    int lines = -1;
+    driver.next([&](QWidget* modal) {
+        auto* preview = qobject_cast<ParameterReportPreview*>(modal);
+        ASSERT_NE(preview, nullptr) << modal->metaObject()->className();
+        lines = int(preview->report()->lines.size());
+        preview->close();
+    });
+    w.printAction->trigger();
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(lines, f.app->store.ShownLastIndex) << "every parameter but the one hidden by Blind";
 }
 
 TEST(ReportPreview, ResultWindowPrintsItsTextIntoAPdfWithoutAPrinter)

@@ -139,5 +139,8 @@ TEST(ParameterReport, PageHeaderItems)
     EXPECT_EQ(f.timeText, "14:05");
     EXPECT_EQ(f.modelText, "");
     EXPECT_EQ(f.commentText, "pump 3");
+    const QString longComment = QString(95, QLatin1Char('c'));
+    EXPECT_EQ(BuildReportFrame(*m.ctx, page, longComment, kPrinted).commentText, longComment.left(90))
+        << "no more than the comment field holds";
     EXPECT_FALSE(f.pageNumbers);
 }

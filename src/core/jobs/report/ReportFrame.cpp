@@ -21,8 +21,9 @@ ReportFrame BuildReportFrame(const Workspace& ws, const PageSettings& page, cons
         f.timeText = printedAt.toString(QStringLiteral("HH:mm"));
     if (page.printModel)
         f.modelText = ws.selection.type + ws.selection.capacity;
+    // The comment field holds 90 characters; a longer comment of a parameter file is cut to them.
     if (page.printComment)
-        f.commentText = comment.trimmed();
+        f.commentText = comment.left(kCommentLength).trimmed();
     f.pageNumbers = page.printPageNumber;
     return f;
 }

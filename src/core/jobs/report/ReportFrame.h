@@ -23,6 +23,8 @@ struct ReportFrame {
     bool pageNumbers = true;
 };
 
+constexpr int kCommentLength = 90;
+
 // The page header items as the page settings switch them. `comment` is the
 // page setup's comment field.
 ReportFrame BuildReportFrame(const Workspace& ws, const PageSettings& page, const QString& comment,
