@@ -10,6 +10,8 @@
 
 namespace tarvel::cli {
 
+class ReportModule;
+
 // Exit codes of every command.
 enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 
@@ -26,6 +28,8 @@ struct CliContext {
         QString language, type, cpu, capacity;
     };
     std::optional<ModelNames> modelOverride;
+    // Loaded for the commands that write PDF files.
+    const ReportModule* pdf = nullptr;
 
     explicit CliContext(QCommandLineParser& p);
     QString programDir() const;

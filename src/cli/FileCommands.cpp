@@ -1,10 +1,14 @@
 #include "FileCommands.h"
 
 #include "CliLink.h"
+#include "ReportModule.h"
 #include "jobs/TransferCommands.h"
 #include "catalog/Catalog.h"
 #include "document/DocumentCommands.h"
 #include "document/ParameterFile.h"
+#include "jobs/report/ParameterReport.h"
+#include "settings/PageSettings.h"
+#include "store/TableViewRows.h"
 #include "text/TextFile.h"
 
 #include <QDateTime>
@@ -165,6 +169,35 @@ int runCsv(CliContext& ctx)
     if (!w.ok) {
         ctx.err << w.error << Qt::endl;
         return ExitUsage;
+    }
+    return ExitOk;
+}
+
+int runReport(CliContext& ctx)
+{
+    if (ctx.arguments.size() != 2) {
+        ctx.err << "Usage: tarvel-cli report IN.kvd OUT.pdf [--changed-only] [options]" << Qt::endl;
+        return ExitUsage;
+    }
+    if (!ctx.pdf || !ctx.pdf->isLoaded()) {
+        ctx.err << "The PDF module is not loaded." << Qt::endl;
+        return ExitFailed;
+    }
+    if (!loadModelAndFile(ctx, ctx.arguments.at(0)))
+        return ExitUsage;
+    AppContext& app = *ctx.app;
+    PageSettings page;
+    page.load(app.settings);
+    // The view the table would open the file in.
+    TableView view = app.BlindMode ? TableView::Blind : TableView::AllParameters;
+    if (ctx.parser.isSet(QStringLiteral("changed-only")))
+        view = TableView::ChangedOnly;
+    const ParameterReport report = BuildParameterReport(app, page, view, app.document.comment, QDateTime::currentDateTime());
+    int pages = 0;
+    QString error;
+    if (!ctx.pdf->writeParameterReport(report, ctx.arguments.at(1), &pages, &error)) {
+        ctx.err << error << Qt::endl;
+        return ExitFailed;
     }
     return ExitOk;
 }

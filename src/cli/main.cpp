@@ -5,10 +5,12 @@
 #include "ModelCommands.h"
 #include "MonitorCommands.h"
 #include "NegativeNumbers.h"
+#include "ReportModule.h"
 
 #include <QCoreApplication>
 #include <functional>
 #include <map>
+#include <memory>
 
 using namespace tarvel::cli;
 
@@ -34,30 +36,14 @@ const std::map<QString, Command>& commands()
         {QStringLiteral("csv"), {"IN.kvd OUT.csv: the parameter table of a file as CSV", runCsv}},
         {QStringLiteral("monitor"), {"--channel N=KEY ... --sweep S | --continuous MIN,SEC --out FILE: record", runMonitor}},
         {QStringLiteral("info"), {"the inverter information report", runInfo}},
+        {QStringLiteral("report"), {"IN.kvd OUT.pdf: the parameter report of a file as PDF (--changed-only)", runReport}},
     };
     return table;
 }
 
-QString usage()
+QList<QCommandLineOption> cliOptions()
 {
-    QString text = QStringLiteral("Usage: tarvel-cli COMMAND [options]\n\nCommands:\n");
-    for (const auto& [name, cmd] : commands())
-        text += QStringLiteral("  %1  %2\n").arg(name, -10).arg(QLatin1String(cmd.summary));
-    return text;
-}
-
-} // namespace
-
-int main(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("tarvel-cli"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Tarvel without a display."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do."));
-    const QList<QCommandLineOption> options = {
+    return {
         {QStringLiteral("data-dir"), QStringLiteral("Program folder holding \"dat\" and \"lng\"."), QStringLiteral("dir")},
         {QStringLiteral("type"), QStringLiteral("Inverter type."), QStringLiteral("name")},
         {QStringLiteral("cpu"), QStringLiteral("CPU version."), QStringLiteral("name")},
@@ -74,7 +60,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("broadcast"), QStringLiteral("Address every inverter on the line.")},
         {QStringLiteral("timeout"), QStringLiteral("Reply time-out in ms."), QStringLiteral("ms")},
         {QStringLiteral("raw"), QStringLiteral("write: send the value unchecked.")},
-        {QStringLiteral("changed-only"), QStringLiteral("export: only parameters changed from their default.")},
+        {QStringLiteral("changed-only"), QStringLiteral("export, report: only parameters changed from their default.")},
         {QStringLiteral("channel"), QStringLiteral("monitor: CH N records item KEY of Info.ini (N=KEY, e.g. 1=FD00)."), QStringLiteral("N=KEY")},
         {QStringLiteral("sweep"), QStringLiteral("monitor: a sweep at this many seconds per division."), QStringLiteral("s")},
         {QStringLiteral("trigger"), QStringLiteral("monitor: wait for CH to cross LEVEL (up, down or both), keeping DELAY % before it."), QStringLiteral("CH,LEVEL,SLOPE,DELAY")},
@@ -83,6 +69,53 @@ int main(int argc, char* argv[])
         {QStringLiteral("alarm"), QStringLiteral("monitor: read the alarm word (takes CH10).")},
         {QStringLiteral("trip"), QStringLiteral("monitor: read the trip code (takes CH10, with --alarm CH9 too).")},
     };
+}
+
+// Only the commands that draw need Qt Gui; they get their application object from the PDF module.
+bool drawsPdf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    const QList<QCommandLineOption> options = cliOptions();
+    parser.addOptions(options);
+    if (!parser.parse(HideNegativeNumbers(arguments, options)))
+        return false;
+    return parser.positionalArguments().value(0) == QLatin1String("report");
+}
+
+QString usage()
+{
+    QString text = QStringLiteral("Usage: tarvel-cli COMMAND [options]\n\nCommands:\n");
+    for (const auto& [name, cmd] : commands())
+        text += QStringLiteral("  %1  %2\n").arg(name, -10).arg(QLatin1String(cmd.summary));
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    ReportModule pdf; // outlives the application it may make
+    std::unique_ptr<QCoreApplication> app;
+    if (drawsPdf(argc, argv)) {
+        QString error;
+        if (!pdf.load(&error)) {
+            QTextStream(stderr) << error << '\n';
+            return ExitFailed;
+        }
+        app.reset(pdf.createApplication(argc, argv));
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("tarvel-cli"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tarvel without a display."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do."));
+    const QList<QCommandLineOption> options = cliOptions();
     parser.addOptions(options);
     if (!parser.parse(HideNegativeNumbers(QCoreApplication::arguments(), options))) {
         QTextStream(stderr) << parser.errorText() << '\n' << usage();
@@ -99,5 +132,6 @@ int main(int argc, char* argv[])
     }
     CliContext ctx(parser);
     ctx.arguments = positional.mid(1);
+    ctx.pdf = &pdf;
     return commands().at(positional.first()).run(ctx);
 }

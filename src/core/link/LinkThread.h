@@ -31,8 +31,8 @@ public:
     bool busy() const { return m_pending > 0; }
     QThread* linkThread() { return &m_thread; }
 
-    // Waits for the running job to end, then ends the thread; queued jobs are
-    // dropped and no follow-up runs any more.
+    // Waits for the running job to end, then ends the thread. Jobs that have not
+    // begun by then are dropped, and no follow-up runs any more.
     void stop();
 
 Q_SIGNALS:

@@ -19,6 +19,7 @@
 #include "document/DocumentCommands.h"
 #include "app/StartWithFile.h"
 #include "document/ParameterFile.h"
+#include "print/PrintCommands.h"
 #include "table/ParameterTable.h"
 #include "table/ParameterTableWindow.h"
 #include "widgets/DialogPlacement.h"
@@ -180,7 +181,7 @@ MainWindow::MainWindow(AppContext& app, LinkJobs& jobs, const Catalog& catalog, 
     connect(helpAction, &QAction::triggered, this, &MainWindow::showHelp);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     // Commands whose windows come with later versions.
-    for (QAction* a : {printerSetupAction, pageSetupAction, printAction, keyPadAction, monitorAction})
+    for (QAction* a : {keyPadAction, monitorAction})
         connect(a, &QAction::triggered, this, [this, a] { notYetAvailable(a->text()); });
 
     // The link emits on the link thread: these arrive queued.
@@ -380,6 +381,7 @@ void MainWindow::createWindows(FileTypeRegistration* registration)
     // A file dropped on the table changes the document: title and "Save" follow.
     connect(m_table->parameterWindow(), &ParameterTableWindow::documentLoaded, this, &MainWindow::updateDocumentState);
     m_progress = new TransferProgressDialog(m_app, this);
+    PrintCommands::attachTo(*this, m_app);
 
     const auto clearTableAct = [this] { m_paraTableAct = false; };
     connect(m_linkSettings, &LinkSettingsDialog::windowActivated, this, clearTableAct);

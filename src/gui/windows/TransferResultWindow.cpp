@@ -1,6 +1,7 @@
 #include "windows/TransferResultWindow.h"
 
 #include "GuiPrompter.h"
+#include "print/TextPrinting.h"
 #include "text/TextFile.h"
 
 #include <QAction>
@@ -9,8 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -74,11 +73,8 @@ TransferResultWindow::TransferResultWindow(AppContext& app, TransferMode mode, c
 
 void TransferResultWindow::print()
 {
-    QPrinter printer;
-    printer.setDocName(m_app.language.readString(QStringLiteral("WorkingRep"), QStringLiteral("Title"), QStringLiteral("KVD470X")));
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        resultText->print(&printer);
+    const QString title = m_app.language.readString(QStringLiteral("WorkingRep"), QStringLiteral("Title"), QStringLiteral("KVD470X"));
+    PrintPlainText(m_app, this, resultText->toPlainText(), title, m_chooser);
 }
 
 QString TransferResultWindow::writeTo(const QString& path)

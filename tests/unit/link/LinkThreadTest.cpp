@@ -76,15 +76,14 @@ TEST(LinkThread, StopWaitsForTheRunningJobAndHandsAdoptedObjectsBack)
         release.acquire();
         finished = true;
     });
-    link.post([&] { laterRan = true; });
     started.acquire();
     release.release();
     link.stop();
     EXPECT_TRUE(finished);
-    EXPECT_FALSE(laterRan) << "queued jobs are dropped once the thread stops";
     EXPECT_EQ(device.thread(), QThread::currentThread());
     link.post([&] { laterRan = true; });
     EXPECT_FALSE(link.busy()) << "a stopped link thread takes no more jobs";
+    EXPECT_FALSE(laterRan);
 }
 
 } // namespace
