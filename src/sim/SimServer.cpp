@@ -51,15 +51,11 @@ int rateOf(speed_t code)
     return 0;
 }
 
-QString comNoText(quint16 comNo)
-{
-    return QStringLiteral("%1").arg(comNo, 4, 16, QLatin1Char('0')).toUpper();
-}
-
 } // namespace
 
 SimServer::SimServer(ServerSetup setup, SimInverter& inverter, FaultPlan faults)
-    : m_setup(std::move(setup)), m_inverter(inverter), m_faults(std::move(faults))
+    : m_setup(std::move(setup)), m_inverter(inverter), m_responder(inverter, m_setup.number, m_setup.station1),
+      m_faults(std::move(faults))
 {
     m_charNs = qint64(std::llround(PosixSerialPort::characterMicroseconds(m_setup.line) * 1000.0));
     m_startNs = monotonicNs();
@@ -155,66 +151,6 @@ void SimServer::scanReceived(bool flush)
     }
 }
 
-QByteArray SimServer::answer(const SimRequest& r, ReplyShape* shape, QString* silence)
-{
-    shape->isModbus = r.protocol == Protocol::Modbus;
-    if (r.protocol == Protocol::Maker) {
-        if (r.hasAddress && r.address != kMakerBroadcast && r.address != m_setup.number) {
-            *silence = QStringLiteral("for inverter number %1").arg(r.address);
-            return {};
-        }
-        shape->addressOffset = r.hasAddress ? 1 : -1;
-        shape->comNoOffset = 1 + (r.hasAddress ? 1 : 0) + (r.longValue ? 1 : 0) + 1;
-        if (r.command == 'R' && r.comNo == comno::Display) {
-            shape->comNoOffset = 1 + (r.hasAddress ? 1 : 0) + 1;
-            return makerDisplayReply(r, m_inverter.display());
-        }
-        const SimInverter::Result res =
-            r.isWrite() ? m_inverter.write(r.comNo, r.value, r.command == 'W') : m_inverter.read(r.comNo);
-        if (res.access == SimInverter::Access::Unknown) {
-            *silence = QStringLiteral("unknown communication number %1").arg(comNoText(r.comNo));
-            return {};
-        }
-        return makerValueReply(r, res.value);
-    }
-
-    const quint8 station = r.address;
-    const bool ours = station == kDefaultStation || station == kModbusBroadcast || station == m_setup.number
-        || (m_setup.station1 && station == 1);
-    if (!ours) {
-        *silence = QStringLiteral("for station %1").arg(station);
-        return {};
-    }
-    shape->addressOffset = 0;
-    if (r.command == kModbusRead) {
-        if (r.count < 1 || r.count > 125)
-            return modbusExceptionReply(station, r.command, 0x03);
-        QByteArray data;
-        const DisplayData display = m_inverter.display();
-        const QByteArray displayData = displayBytes(display);
-        for (int i = 0; i < r.count; ++i) {
-            const quint16 reg = quint16(r.comNo + i);
-            const int displayWord = int(reg) - int(comno::Display);
-            if (displayWord >= 0 && displayWord < 5) {
-                data += displayData.mid(displayWord * 2, 2);
-                continue;
-            }
-            const SimInverter::Result res = m_inverter.read(reg);
-            if (res.access == SimInverter::Access::Unknown)
-                return modbusExceptionReply(station, r.command, 0x02);
-            data.append(char(res.value >> 8));
-            data.append(char(res.value & 0xFF));
-        }
-        return modbusReadReply(station, data);
-    }
-    // MODBUS-RTU carries no RAM/EEPROM choice: a written parameter is kept.
-    shape->comNoOffset = 2;
-    const SimInverter::Result res = m_inverter.write(r.comNo, r.value, true);
-    if (res.access == SimInverter::Access::Unknown)
-        return modbusExceptionReply(station, r.command, 0x02);
-    return modbusWriteReply(station, r.comNo, quint16(res.value));
-}
-
 void SimServer::handle(const SimRequest& request, qint64 firstNs, qint64 lastNs)
 {
     if (m_setup.checkBaud) {
@@ -231,7 +167,7 @@ void SimServer::handle(const SimRequest& request, qint64 firstNs, qint64 lastNs)
     ReplyShape shape;
     QString silence;
     const int keptBefore = m_inverter.keptRevision();
-    const QByteArray reply = answer(request, &shape, &silence);
+    const QByteArray reply = m_responder.answer(request, &shape, &silence);
     if (!m_setup.stateFile.isEmpty() && m_inverter.keptRevision() != keptBefore && m_saveDueNs < 0)
         m_saveDueNs = lastNs + kSaveDelayNs;
     if (reply.isEmpty()) {

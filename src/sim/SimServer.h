@@ -3,6 +3,7 @@
 #include "FaultPlan.h"
 #include "SimFrames.h"
 #include "SimInverter.h"
+#include "SimResponder.h"
 
 #include "link/SerialPort.h"
 
@@ -50,8 +51,6 @@ private:
     bool receive(qint64 nowNs);
     void scanReceived(bool flush);
     void handle(const SimRequest& request, qint64 firstNs, qint64 lastNs);
-    // The reply to a request for this inverter, or nothing (with the reason).
-    QByteArray answer(const SimRequest& request, ReplyShape* shape, QString* silence);
     bool transmit(qint64 nowNs);
     qint64 dueNs(const Outgoing& o, int index) const;
     bool saveState();
@@ -61,6 +60,7 @@ private:
 
     ServerSetup m_setup;
     SimInverter& m_inverter;
+    SimResponder m_responder;
     FaultPlan m_faults;
     qint64 m_charNs = 0;
     qint64 m_startNs = 0;
