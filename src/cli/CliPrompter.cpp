@@ -30,6 +30,8 @@ Answer CliPrompter::ask(const PromptMessage& message)
         return m_policy == Policy::Yes ? Answer::Yes : m_policy == Policy::No ? Answer::No : Answer::Cancel;
     case MessageButtons::AbortRetryIgnore:
         return m_policy == Policy::Yes ? Answer::Ignore : Answer::Abort;
+    case MessageButtons::SaveDiscardCancel:
+        return Answer::Cancel; // the command line keeps no unsaved document
     }
     return Answer::Cancel;
 }

@@ -46,6 +46,7 @@ Answer GuiPrompter::ask(const PromptMessage& m)
     case MessageButtons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
     case MessageButtons::YesNoCancel: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     case MessageButtons::AbortRetryIgnore: buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+    case MessageButtons::SaveDiscardCancel: buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel; break;
     }
     QWidget* parent = dialogParent();
     QMessageBox box(icon, m.caption, m.text, buttons, parent);
@@ -58,6 +59,8 @@ Answer GuiPrompter::ask(const PromptMessage& m)
     case QMessageBox::Abort: return Answer::Abort;
     case QMessageBox::Retry: return Answer::Retry;
     case QMessageBox::Ignore: return Answer::Ignore;
+    case QMessageBox::Save: return Answer::Save;
+    case QMessageBox::Discard: return Answer::Discard;
     default:
         // Closing the box without a button: the answer that changes least.
         if (m.buttons == MessageButtons::AbortRetryIgnore)

@@ -69,6 +69,7 @@ StartFileOutcome StartWithFile(AppContext& ctx, const QString& path)
     ctx.document.folder = info.absolutePath();
     ctx.document.fileName = info.fileName();
     ctx.saveEnabled = true;
+    MarkDocumentSaved(ctx);
     return StartFileOutcome::Loaded;
 }
 } // namespace tarvel

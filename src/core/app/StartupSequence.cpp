@@ -1,5 +1,7 @@
 #include "app/StartupSequence.h"
 
+#include "document/ParameterFile.h"
+
 #include "interaction/Messenger.h"
 
 #include <QElapsedTimer>
@@ -37,6 +39,8 @@ LoadOutcome LoadSelectedModel(AppContext& ctx)
     ctx.lastModelLoadNs = timer.nsecsElapsed();
     ctx.title = TitleText(ctx.selection);
     ctx.saveEnabled = false;
+    ctx.document.clear();
+    MarkDocumentSaved(ctx);
     return LoadOutcome::Loaded;
 }
 

@@ -9,6 +9,7 @@ const QList<CaptionEntry>& mainWindowCaptions()
         {"OpenFile1", "Parameter Datas (*.kvd)|*.kvd|All Files (*.*)|*.*", K::DialogFilter},
         {"OpenFile2", "Inv Type Datas (*.inv)|*.inv|Inv Capa Datas (*.cap)|*.cap", K::DialogFilter},
         {"SaveFile1", "Parameter Datas (*.kvd)|*.kvd|Parameter Table Datas (*.csv)|*.csv", K::DialogFilter},
+        {"Unsaved", "The parameters have changes that are not saved. Save them first?", K::Message},
         {"Menu1", "Files", K::Menu},
         {"Menu11", "New", K::Menu},
         {"Menu12", "Open", K::Menu},

@@ -7,7 +7,7 @@
 
 namespace tarvel {
 
-enum class CaptionKind { DialogFilter, Menu, ToolHint };
+enum class CaptionKind { DialogFilter, Menu, ToolHint, Message };
 
 struct CaptionEntry {
     const char* key;         // key of section "Main" of the language file

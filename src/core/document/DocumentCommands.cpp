@@ -32,6 +32,8 @@ bool SaveDocument(Workspace& ctx, bool changedOnly)
     const WriteResult r = WriteParameterFile(ctx, ctx.document.path(), changedOnly);
     if (!r.ok)
         ctx.prompter().tell(ctx.store.messages.caption(), r.error, MessageIcon::Stop);
+    else
+        MarkDocumentSaved(ctx);
     return r.ok;
 }
 
@@ -73,6 +75,7 @@ bool SaveDocumentAs(Workspace& ctx, const QString& chosenPath, int filterIndex, 
         ctx.document.folder = info.absolutePath();
         ctx.document.fileName = info.fileName();
         ctx.saveEnabled = true;
+        MarkDocumentSaved(ctx);
     }
     return true;
 }

@@ -212,6 +212,7 @@ LoadFileResult LoadParameterFile(Workspace& ctx, const QString& path)
     ctx.document.fileName = info.fileName();
     ctx.title = DocumentTitle(ctx, info.fileName(), QStringLiteral(" (") + h.type + h.capacity + QLatin1Char(')'));
     ctx.saveEnabled = true;
+    MarkDocumentSaved(ctx);
     return LoadFileResult::Loaded;
 }
 
@@ -260,6 +261,16 @@ QByteArray ParameterFileBytes(const Workspace& ctx, bool changedOnly)
         out.append(u.BlindIndex ? "1\r\n" : "0\r\n", 3);
     }
     return out;
+}
+
+void MarkDocumentSaved(Workspace& ctx)
+{
+    ctx.savedContent = ParameterFileBytes(ctx, false);
+}
+
+bool DocumentModified(const Workspace& ctx)
+{
+    return ParameterFileBytes(ctx, false) != ctx.savedContent;
 }
 
 WriteResult WriteParameterFile(const Workspace& ctx, const QString& path, bool changedOnly)

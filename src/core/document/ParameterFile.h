@@ -34,6 +34,11 @@ bool ApplyStartFileLines(Workspace& ctx, const QStringList& lines, const Paramet
 
 // The bytes WriteParameterFile writes.
 QByteArray ParameterFileBytes(const Workspace& ctx, bool changedOnly);
+
+// The document is as it was loaded or saved now: values, marks, comment and blind filter.
+void MarkDocumentSaved(Workspace& ctx);
+// Whether anything a parameter file keeps has changed since.
+bool DocumentModified(const Workspace& ctx);
 // Writes the "###" format whole (temporary file, then rename).
 WriteResult WriteParameterFile(const Workspace& ctx, const QString& path, bool changedOnly);
 

@@ -37,6 +37,8 @@ public:
 
     bool DecimalComma = false;
     bool saveEnabled = false;
+    // The document as it was last loaded or saved, to tell whether it changed since.
+    QByteArray savedContent;
     // Blind filter of the document, stored in parameter files.
     bool BlindMode = false;
     int BlindCount = 0;

@@ -9,8 +9,8 @@ namespace tarvel {
 // shows message boxes and file dialogs; the command line and the tests answer
 // from a script.
 enum class MessageIcon { None, Information, Warning, Stop, Question };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore };
-enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore, SaveDiscardCancel };
+enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore, Save, Discard };
 
 struct PromptMessage {
     QString caption;

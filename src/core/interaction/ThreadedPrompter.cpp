@@ -20,7 +20,8 @@ Answer ThreadedPrompter::safeAnswer(MessageButtons buttons)
 {
     switch (buttons) {
     case MessageButtons::OkCancel:
-    case MessageButtons::YesNoCancel: return Answer::Cancel;
+    case MessageButtons::YesNoCancel:
+    case MessageButtons::SaveDiscardCancel: return Answer::Cancel;
     case MessageButtons::YesNo: return Answer::No;
     case MessageButtons::AbortRetryIgnore: return Answer::Abort;
     case MessageButtons::Ok: break;

@@ -492,7 +492,7 @@ void MainWindow::updateDocumentState()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_jobs.monitoringActive()) {
+    if (m_jobs.monitoringActive() || !documentFree() || !settleUnsavedChanges()) {
         event->ignore();
         return;
     }
@@ -549,9 +549,32 @@ void MainWindow::openLinkSettings()
     m_jobs.post([](CommLink& link) { (void)link.CheckComLink(); }, this);
 }
 
+bool MainWindow::settleUnsavedChanges()
+{
+    if (m_app.StartupFailed || !DocumentModified(m_app))
+        return true;
+    const QString text = mainCaption(m_app.language, "Unsaved");
+    switch (m_app.prompter().ask({m_app.store.messages.caption(), text, MessageIcon::Warning,
+                                  MessageButtons::SaveDiscardCancel})) {
+    case Answer::Discard:
+        return true;
+    case Answer::Save:
+        if (m_app.document.hasFile()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const bool saved = SaveDocument(m_app, m_app.options.SaveNotChgPara);
+            QApplication::restoreOverrideCursor();
+            updateDocumentState();
+            return saved;
+        }
+        return saveDocumentAs();
+    default:
+        return false;
+    }
+}
+
 void MainWindow::newDocument()
 {
-    if (!documentFree())
+    if (!documentFree() || !settleUnsavedChanges())
         return;
     if (m_table)
         m_table->clearViewMarks();
@@ -611,7 +634,7 @@ void MainWindow::newDocument()
 
 void MainWindow::openFile()
 {
-    if (!documentFree())
+    if (!documentFree() || !settleUnsavedChanges())
         return;
     FileRequest request;
     request.caption = openAction->text().remove(QLatin1Char('&'));
@@ -641,6 +664,11 @@ void MainWindow::save()
 
 void MainWindow::saveAs()
 {
+    saveDocumentAs();
+}
+
+bool MainWindow::saveDocumentAs()
+{
     FileRequest request;
     request.caption = saveAsAction->text().remove(QLatin1Char('&'));
     request.folder = m_app.folders.openFolder;
@@ -648,7 +676,7 @@ void MainWindow::saveAs()
     request.filterIndex = PreferredSaveFilter(m_app.folders.saveFile);
     const std::optional<GuiPrompter::SaveChoice> choice = GuiPrompter::chooseSaveFile(this, request);
     if (!choice)
-        return;
+        return false;
     TableView view = TableView::AllParameters;
     if (changedOnlyAction->isChecked())
         view = TableView::ChangedOnly;
@@ -657,10 +685,12 @@ void MainWindow::saveAs()
     else if (blindAction->isChecked())
         view = TableView::Blind;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    SaveDocumentAs(m_app, choice->path, choice->filterIndex, m_app.options.SaveNotChgPara, view);
+    const bool written = SaveDocumentAs(m_app, choice->path, choice->filterIndex, m_app.options.SaveNotChgPara, view);
     QApplication::restoreOverrideCursor();
     updateDocumentState();
     afterTableCommand();
+    // A CSV export leaves the document unsaved.
+    return written && !DocumentModified(m_app);
 }
 
 void MainWindow::runTransfer(TransferMode mode)

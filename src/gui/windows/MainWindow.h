@@ -146,6 +146,11 @@ private:
     // Commands that change the document or start exchanges wait while a job on
     // the document runs (the batch window is modal; selected transfers are short).
     bool documentFree() const;
+    // Before the document is replaced or the program ends: unsaved changes are
+    // saved, discarded or kept (false: the command must not go on).
+    bool settleUnsavedChanges();
+    // "Save As" with its dialog; false when nothing was saved.
+    bool saveDocumentAs();
     void afterTableCommand();
     void notYetAvailable(const QString& command);
     void showBufferTable(bool show);

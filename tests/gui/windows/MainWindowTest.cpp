@@ -159,6 +159,7 @@ TEST(MainWindow, NewLocksTheLanguageAndStartsAFreshDocument)
         EXPECT_EQ(t->cpuList->currentRow(), 0) << "a new type starts at its first CPU version";
         t->reject(); // closing by any means keeps the choice
     });
+    p.prompter.expect("not saved", Answer::Discard);
     p.window->newAction->trigger();
     EXPECT_TRUE(driver.done());
 
@@ -175,6 +176,45 @@ TEST(MainWindow, NewLocksTheLanguageAndStartsAFreshDocument)
     EXPECT_FALSE(p.app->store.superMaintenanceMode);
     EXPECT_FALSE(p.window->optionsDialog()->mastersPageVisible());
     EXPECT_EQ(p.app->store.ShownLastIndex, p.app->store.NormalLastIndex);
+}
+
+TEST(MainWindow, UnsavedChangesAreSavedDiscardedOrKeptBeforeTheyCouldBeLost)
+{
+    Program p;
+    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->accept(); }));
+    MainWindow& w = *p.window;
+    w.show();
+    ParameterStore& store = p.app->store;
+    const int acc = store.FindComNoRow(QStringLiteral("0009"));
+    // An unchanged document goes without a question.
+    EXPECT_FALSE(DocumentModified(*p.app));
+
+    store.state(acc).Value = "250";
+    ASSERT_TRUE(DocumentModified(*p.app));
+    // Cancel: nothing happens, the edit stays.
+    p.prompter.expect("not saved", Answer::Cancel).expect("not saved", Answer::Cancel);
+    w.newAction->trigger();
+    w.openAction->trigger();
+    p.prompter.expect("not saved", Answer::Cancel);
+    EXPECT_FALSE(w.close()) << "the program stays";
+    EXPECT_EQ(store.state(acc).Value, "250");
+
+    // Save into the document's own file, then the next question does not come.
+    const QString file = p.folder.file("doc.kvd");
+    p.app->document.folder = QFileInfo(file).absolutePath();
+    p.app->document.fileName = QFileInfo(file).fileName();
+    p.prompter.expect("not saved", Answer::Save).expectFile(std::nullopt);
+    w.openAction->trigger();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(DocumentModified(*p.app));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("0009,250,")) << "the edit went into the file";
+
+    // Discard lets the program end.
+    store.state(acc).Value = "300";
+    p.prompter.expect("not saved", Answer::Discard);
+    EXPECT_TRUE(w.close());
 }
 
 TEST(MainWindow, NewKeepsEveryParameterVisibleInMaintenanceMode)
