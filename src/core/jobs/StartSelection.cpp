@@ -52,12 +52,12 @@ void StartSelection::select(int typeIndex, int cpuIndex, int capacityIndex)
     m_capacityIndex = clampIndex(capacityIndex, m_capacityNames);
 }
 
-void StartSelection::I_TypeFormChange(int typeIndex)
+void StartSelection::chooseType(int typeIndex)
 {
     select(typeIndex, 0, 0);
 }
 
-void StartSelection::I_CpuFormChange(int cpuIndex)
+void StartSelection::chooseCpu(int cpuIndex)
 {
     m_cpuIndex = clampIndex(cpuIndex, m_cpuNames);
     loadCapacityList(m_typeIndex, cpuName());

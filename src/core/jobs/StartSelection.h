@@ -36,9 +36,9 @@ public:
     // An index outside its list falls back to the first entry.
     void select(int typeIndex, int cpuIndex, int capacityIndex);
     // The user picked a type: its first CPU version and first capacity.
-    void I_TypeFormChange(int typeIndex);
+    void chooseType(int typeIndex);
     // The user picked a CPU version: the first capacity of the type with it.
-    void I_CpuFormChange(int cpuIndex);
+    void chooseCpu(int cpuIndex);
 
     int typeIndex() const { return m_typeIndex; }
     int cpuIndex() const { return m_cpuIndex; }

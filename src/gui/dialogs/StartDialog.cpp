@@ -170,7 +170,7 @@ void StartDialog::typeChosen(int row)
 {
     if (m_filling || row < 0)
         return;
-    m_lists.I_TypeFormChange(row);
+    m_lists.chooseType(row);
     showLists();
 }
 
@@ -178,7 +178,7 @@ void StartDialog::cpuChosen(int row)
 {
     if (m_filling || row < 0)
         return;
-    m_lists.I_CpuFormChange(row);
+    m_lists.chooseCpu(row);
     showLists();
 }
 

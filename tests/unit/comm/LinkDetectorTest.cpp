@@ -304,10 +304,10 @@ TEST_F(DetectionTest, StartSelectionListsFollowTheChoice)
     EXPECT_EQ(lists->cpuName(), "2.00");
     EXPECT_EQ(lists->capacityNames(), QStringList({"-2S0004"}));
     EXPECT_EQ(lists->capacityIndex(), 0); // out of range: the first entry
-    lists->I_CpuFormChange(0);
+    lists->chooseCpu(0);
     EXPECT_EQ(lists->capacityNames(), QStringList({"-2S0004", "0.75", "0.75C"}));
     EXPECT_EQ(lists->capacityCodes(), QStringList({"10", "20", "20"}));
-    lists->I_TypeFormChange(3);
+    lists->chooseType(3);
     EXPECT_EQ(lists->capacityNames(), QStringList({"-1A", "-2A"}));
     EXPECT_EQ(lists->cpuIndex(), 0);
 }
