@@ -7,10 +7,10 @@ CMAKE_FLAGS ?=
 
 PACKAGES = cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev qt6-svg-dev \
-	libgl-dev libgtest-dev googletest xvfb xauth locales poppler-utils
+	libgl-dev libgtest-dev googletest xvfb xauth locales dpkg-dev desktop-file-utils appstream libxml2-utils poppler-utils
 BENCH_PACKAGES = libmodbus-dev
 
-.PHONY: all deps bench-deps configure build demo test soak bench clean
+.PHONY: all deps bench-deps configure build demo test soak bench package clean
 
 all: build
 
@@ -48,6 +48,10 @@ bench: bench-deps
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	@./bench/run.sh $(BUILD)/bin
+
+# The Debian package, in the build folder: apt install ./build/tarvel_*.deb
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)
