@@ -159,6 +159,7 @@ void MonitorChart::traceRescaled(int channel)
 
 void MonitorChart::rebuild(int channel)
 {
+    ++m_rebuilds;
     const QList<QPointF> points = m_traces.chartPoints(channel, 0, m_traces.size(channel));
     QVector<double> keys, values;
     keys.reserve(points.size());

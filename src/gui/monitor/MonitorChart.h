@@ -88,6 +88,8 @@ public:
     // The point nearest to a pixel of the plot within a few pixels: its
     // channel and index, or -1.
     int pointAt(const QPoint& pixel, int* channel) const;
+    // How often a trace was drawn anew from all its points.
+    int rebuilds() const { return m_rebuilds; }
 
 Q_SIGNALS:
     // A click on the background with click zoom on (right button: wider).
@@ -127,6 +129,7 @@ private:
     std::atomic<bool> m_cleared{false};
     std::atomic<bool> m_syncQueued{false};
 
+    int m_rebuilds = 0;
     int m_maxValue = 100;
     int m_fullRange = 100;
     int m_scrollChannel = 0;

@@ -3,92 +3,91 @@
 #include "monitor/MonitorChart.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace tarvel::gui {
 
 namespace {
 
-// Shows the legend in a column of its own left of the plot, with the ticked
-// traces only, while it lives.
-class LegendShown {
-public:
-    LegendShown(MonitorChart& chart, const std::array<QString, 10>& names) : m_chart(chart)
-    {
-        QCPLegend* legend = chart.legend;
-        for (int c = 0; c < 10; ++c) {
-            QCPGraph* g = chart.trace(c);
-            m_names[size_t(c)] = g->name();
-            m_visible[size_t(c)] = g->visible();
-            const bool ticked = !names[size_t(c)].isEmpty();
-            g->setVisible(ticked && m_visible[size_t(c)]);
-            if (ticked) {
-                g->setName(names[size_t(c)]);
-                g->addToLegend();
-            }
-        }
-        legend->setBorderPen(QPen(Qt::black));
-        legend->setBrush(QBrush(Qt::white));
-        legend->setMargins(QMargins(10, 10, 10, 10));
-        chart.axisRect()->insetLayout()->take(legend);
-        chart.plotLayout()->insertColumn(0);
-        chart.plotLayout()->addElement(0, 0, legend);
-        chart.plotLayout()->setColumnStretchFactor(0, 0.0001);
-        legend->setVisible(true);
-        legend->setLayer(QStringLiteral("legend"));
-    }
-    ~LegendShown()
-    {
-        QCPLegend* legend = m_chart.legend;
-        m_chart.plotLayout()->take(legend);
-        m_chart.plotLayout()->simplify();
-        m_chart.axisRect()->insetLayout()->addElement(legend, Qt::AlignRight | Qt::AlignTop);
-        legend->setVisible(false);
-        for (int c = 0; c < 10; ++c) {
-            QCPGraph* g = m_chart.trace(c);
-            g->removeFromLegend();
-            g->setName(m_names[size_t(c)]);
-            g->setVisible(m_visible[size_t(c)]);
-        }
-        m_chart.replot();
-    }
-    int width() const { return m_chart.legend->minimumOuterSizeHint().width(); }
+constexpr int kMargin = 10;    // around the legend and between it and the chart
+constexpr int kSwatch = 16;    // the colour line before each name
 
-private:
-    MonitorChart& m_chart;
-    std::array<QString, 10> m_names;
-    std::array<bool, 10> m_visible{};
+struct LegendLine {
+    QString name;
+    QColor colour;
 };
+
+QList<LegendLine> legendLines(MonitorChart& chart, const std::array<QString, 10>& names)
+{
+    QList<LegendLine> lines;
+    for (int c = 0; c < 10; ++c)
+        if (!names[size_t(c)].isEmpty())
+            lines.append({names[size_t(c)], chart.trace(c)->pen().color()});
+    return lines;
+}
+
+int legendWidth(MonitorChart& chart, const QList<LegendLine>& lines)
+{
+    const QFontMetrics metrics(chart.font());
+    int widest = 0;
+    for (const LegendLine& l : lines)
+        widest = qMax(widest, metrics.horizontalAdvance(l.name));
+    // The legend's box, its margin, the colour line and the gap to the chart.
+    return kMargin + kSwatch + 6 + widest + kMargin + kMargin;
+}
+
+// The legend at the left, one line per recorded trace, then the chart at its own size.
+void paintPicture(MonitorChart& chart, QCPPainter& painter, const QList<LegendLine>& lines, int legend)
+{
+    const QFontMetrics metrics(chart.font());
+    const int lineHeight = metrics.height() + 4;
+    painter.fillRect(QRect(0, 0, legend, chart.height()), chart.axisRect()->backgroundBrush().style() == Qt::NoBrush
+                                                               ? QBrush(Qt::white)
+                                                               : chart.axisRect()->backgroundBrush());
+    if (!lines.isEmpty()) {
+        const QRect box(kMargin / 2, kMargin, legend - kMargin, kMargin + lines.size() * lineHeight);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::white);
+        painter.drawRect(box);
+        painter.setFont(chart.font());
+        for (int i = 0; i < lines.size(); ++i) {
+            const int y = box.top() + kMargin / 2 + i * lineHeight + lineHeight / 2;
+            painter.setPen(QPen(lines.at(i).colour, 2));
+            painter.drawLine(QLineF(box.left() + kMargin / 2, y, box.left() + kMargin / 2 + kSwatch, y));
+            painter.setPen(Qt::black);
+            painter.drawText(QRect(box.left() + kMargin / 2 + kSwatch + 6, y - lineHeight / 2, legend, lineHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter, lines.at(i).name);
+        }
+    }
+    painter.translate(legend, 0);
+    chart.toPainter(&painter, chart.width(), chart.height());
+}
 
 } // namespace
 
 int PictureLegendWidth(MonitorChart& chart, const std::array<QString, 10>& names)
 {
-    LegendShown shown(chart, names);
-    return shown.width() + 10;
+    return legendWidth(chart, legendLines(chart, names));
 }
 
 WriteResult WriteChartPicture(MonitorChart& chart, const QString& path, MonitorFileKind kind,
                               const std::array<QString, 10>& names)
 {
-    const QSize size = chart.size();
-    LegendShown shown(chart, names);
-    // The plot keeps its own width; the legend comes in addition.
-    const int width = size.width() + shown.width() + 10;
-    const int height = size.height();
+    const QList<LegendLine> lines = legendLines(chart, names);
+    const int legend = legendWidth(chart, lines);
+    // Only the recorded traces are in the picture.
+    std::array<bool, 10> visible{};
+    for (int c = 0; c < 10; ++c) {
+        visible[size_t(c)] = chart.trace(c)->visible();
+        chart.trace(c)->setVisible(visible[size_t(c)] && !names[size_t(c)].isEmpty());
+    }
+    const int width = chart.width() + legend;
+    const int height = chart.height();
     const QFileInfo info(path);
     // Written beside the target and renamed: a failed picture never replaces a good one.
     const QString temporary = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
     bool ok = false;
-    switch (kind) {
-    case MonitorFileKind::Bitmap:
-        ok = chart.toPixmap(width, height).toImage().convertToFormat(QImage::Format_RGB888).save(temporary, "BMP");
-        break;
-    case MonitorFileKind::Jpeg:
-        ok = chart.toPixmap(width, height).toImage().convertToFormat(QImage::Format_RGB888).save(temporary, "JPG", 100);
-        break;
-    case MonitorFileKind::Vector: {
+    if (kind == MonitorFileKind::Vector) {
         QSvgGenerator svg;
         svg.setFileName(temporary);
         svg.setSize(QSize(width, height));
@@ -97,22 +96,30 @@ WriteResult WriteChartPicture(MonitorChart& chart, const QString& path, MonitorF
         QCPPainter painter;
         ok = painter.begin(&svg);
         if (ok) {
-            chart.toPainter(&painter, width, height);
+            paintPicture(chart, painter, lines, legend);
             ok = painter.end();
         }
-        break;
+    } else if (kind == MonitorFileKind::Bitmap || kind == MonitorFileKind::Jpeg) {
+        QImage image(width, height, QImage::Format_RGB888);
+        image.fill(Qt::white);
+        QCPPainter painter;
+        ok = painter.begin(&image);
+        if (ok) {
+            paintPicture(chart, painter, lines, legend);
+            ok = painter.end();
+        }
+        ok = ok && (kind == MonitorFileKind::Bitmap ? image.save(temporary, "BMP") : image.save(temporary, "JPG", 100));
     }
-    default:
-        break;
-    }
+    for (int c = 0; c < 10; ++c)
+        chart.trace(c)->setVisible(visible[size_t(c)]);
+    chart.replot();
+
     WriteResult result;
-    if (!ok) {
-        QFile::remove(temporary);
-        result.error = QStringLiteral("The picture could not be written: ") + path;
-        return result;
+    if (ok) {
+        QFile::remove(path);
+        ok = QFile::rename(temporary, path);
     }
-    QFile::remove(path);
-    if (!QFile::rename(temporary, path)) {
+    if (!ok) {
         QFile::remove(temporary);
         result.error = QStringLiteral("The picture could not be written: ") + path;
         return result;

@@ -72,11 +72,15 @@ QLineEdit* numberEdit(QWidget* parent, int width = 44)
 
 MonitorWindow::MonitorWindow(AppContext& app, LinkJobs& jobs, const Catalog& catalog, PageSetupDialog* pageSetup,
                              QPrinter* printer, QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window), m_app(app), m_jobs(jobs), m_inverterCatalog(catalog), m_mainWindow(mainWindow),
+    : QWidget(nullptr, Qt::Window), m_app(app), m_jobs(jobs), m_inverterCatalog(catalog), m_mainWindow(mainWindow),
       m_pageSetup(pageSetup), m_printer(printer), m_checks(new FieldCheckFilter(this))
 {
     setObjectName(QStringLiteral("MonitorWindow"));
     setMinimumSize(631, 376);
+    // Not a child of the main window, which is disabled while a recording runs;
+    // it lives as long as the main window all the same.
+    if (mainWindow)
+        connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
     m_setup = DefaultMonitorSetup();
     if (!m_pageSetup)
         m_pageSetup = new PageSetupDialog(app, this);
