@@ -146,6 +146,11 @@ TEST(MonitorRecording, LocksTheSetupAndTheMainWindowUntilStopEndsIt)
     EXPECT_FALSE(w.close()) << "the window cannot be closed while recording";
     EXPECT_TRUE(w.isVisible());
     EXPECT_NE(w.valueBoxes[0]->text(), QString());
+    if (qEnvironmentVariableIsSet("TARVEL_SHOTS")) { // a look at the window under a real display
+        QTest::qWait(3000);
+        w.grab().save(qEnvironmentVariable("TARVEL_SHOTS") + "/monitor-recording.png");
+        p.window->grab().save(qEnvironmentVariable("TARVEL_SHOTS") + "/main-during-recording.png");
+    }
     // The window takes events meanwhile: a page switch comes through.
     w.pages->setCurrentIndex(1);
     EXPECT_EQ(w.pages->currentIndex(), 1);
