@@ -30,6 +30,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -138,7 +140,11 @@ MonitorWindow::MonitorWindow(AppContext& app, LinkJobs& jobs, const Catalog& cat
         EraseMonitorSettings(m_app.settings);
     showSetup();
     setRecordingLocks(false);
-    resize(900, 600);
+    // Large enough for a readable chart, yet on the screen at any scale factor.
+    QSize size(900, 600);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9).expandedTo(minimumSize());
+    resize(size);
 }
 
 MonitorWindow::~MonitorWindow() = default;
