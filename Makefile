@@ -7,7 +7,8 @@ CMAKE_FLAGS ?=
 
 PACKAGES = cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev qt6-svg-dev \
-	libgl-dev libgtest-dev googletest xvfb xauth locales dpkg-dev desktop-file-utils appstream libxml2-utils poppler-utils
+	libgl-dev libgtest-dev googletest xvfb xauth locales dpkg-dev desktop-file-utils appstream libxml2-utils poppler-utils \
+	libqcustomplot-dev
 BENCH_PACKAGES = libmodbus-dev
 
 .PHONY: all deps bench-deps configure build demo test soak bench package clean

@@ -33,6 +33,13 @@ void UpDown::setPosition(int value)
     m_position = qBound(m_minimum, value, m_maximum);
 }
 
+void UpDown::setRange(int minimum, int maximum)
+{
+    m_minimum = minimum;
+    m_maximum = qMax(minimum, maximum);
+    setPosition(m_position);
+}
+
 void UpDown::stepBy(int steps)
 {
     setPosition(m_position + steps * m_step);

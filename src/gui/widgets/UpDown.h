@@ -22,6 +22,8 @@ public:
     void setPosition(int value);
     // How the position is shown in the entry (the multiplier shows value / 100).
     void setFormatter(std::function<QString(int)> formatter) { m_formatter = std::move(formatter); }
+    // A new range; the position is kept within it.
+    void setRange(int minimum, int maximum);
     int minimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
 

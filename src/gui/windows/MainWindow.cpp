@@ -16,6 +16,8 @@
 #include "dialogs/LinkSettingsDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/StartDialog.h"
+#include "monitor/InverterInfoJob.h"
+#include "monitor/MonitorWindow.h"
 #include "document/DocumentCommands.h"
 #include "app/StartWithFile.h"
 #include "document/ParameterFile.h"
@@ -180,8 +182,9 @@ MainWindow::MainWindow(AppContext& app, LinkJobs& jobs, const Catalog& catalog, 
     connect(maintenanceAction, &QAction::triggered, this, &MainWindow::openMaintenance);
     connect(helpAction, &QAction::triggered, this, &MainWindow::showHelp);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(monitorAction, &QAction::triggered, this, &MainWindow::openMonitor);
     // Commands whose windows come with later versions.
-    for (QAction* a : {keyPadAction, monitorAction})
+    for (QAction* a : {keyPadAction})
         connect(a, &QAction::triggered, this, [this, a] { notYetAvailable(a->text()); });
 
     // The link emits on the link thread: these arrive queued.
@@ -381,7 +384,11 @@ void MainWindow::createWindows(FileTypeRegistration* registration)
     // A file dropped on the table changes the document: title and "Save" follow.
     connect(m_table->parameterWindow(), &ParameterTableWindow::documentLoaded, this, &MainWindow::updateDocumentState);
     m_progress = new TransferProgressDialog(m_app, this);
-    PrintCommands::attachTo(*this, m_app);
+    PrintCommands* print = PrintCommands::attachTo(*this, m_app);
+    m_monitor = new MonitorWindow(m_app, m_jobs, m_catalog, print->pageSetup(), &print->printer(), this);
+    connect(m_monitor, &MonitorWindow::commandEnabled, monitorAction, &QAction::setEnabled);
+    connect(m_monitor, &MonitorWindow::windowActivated, this, [this] { m_paraTableAct = false; });
+    m_monitor->loadModel();
 
     const auto clearTableAct = [this] { m_paraTableAct = false; };
     connect(m_linkSettings, &LinkSettingsDialog::windowActivated, this, clearTableAct);
@@ -505,6 +512,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
         m_table->window()->close();
     if (m_bufferWindow)
         m_bufferWindow->close();
+    if (m_monitor)
+        m_monitor->close();
     QApplication::quit();
 }
 
@@ -630,6 +639,8 @@ void MainWindow::newDocument()
     applyModelFeatures();
     if (m_bufferWindow)
         m_bufferWindow->refresh();
+    if (m_monitor)
+        m_monitor->loadModel();
 }
 
 void MainWindow::openFile()
@@ -768,14 +779,17 @@ void MainWindow::showParameterHelp()
 
 void MainWindow::showInverterInfo()
 {
-    auto answered = std::make_shared<bool>(false);
-    m_jobs.post([answered](CommLink& link) { *answered = link.CheckComLink(); }, this, [this, answered] {
-        if (!*answered) {
-            Messenger(m_app.prompter(), m_app.store.messages).show(3);
-            return;
-        }
-        notYetAvailable(inverterInfoAction->text());
-    });
+    RunInverterInfo(m_app, m_jobs, m_catalog, this,
+                    [this](const TransferResult& result) { showTransferResult(TransferMode::Info, result); });
+}
+
+void MainWindow::openMonitor()
+{
+    if (!m_monitor || !monitorAction->isEnabled())
+        return;
+    m_monitor->show();
+    m_monitor->raise();
+    m_monitor->activateWindow();
 }
 
 void MainWindow::openOptions()

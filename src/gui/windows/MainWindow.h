@@ -25,6 +25,7 @@ enum class TransferMode;
 namespace tarvel::gui {
 
 class LinkSettingsDialog;
+class MonitorWindow;
 class OptionsDialog;
 class ParameterTable;
 class TransferProgressDialog;
@@ -60,6 +61,7 @@ public:
     TransferProgressDialog* progressDialog() const { return m_progress; }
     ParameterTable* table() const { return m_table.get(); }
     BufferTableWindow* bufferWindow() const { return m_bufferWindow; }
+    MonitorWindow* monitorWindow() const { return m_monitor; }
     bool ParaTableAct() const { return m_paraTableAct; }
     void setParaTableAct(bool active) { m_paraTableAct = active; }
 
@@ -120,6 +122,7 @@ public Q_SLOTS:
     void exportSelected();
     void showParameterHelp();
     void showInverterInfo();
+    void openMonitor();
     void openOptions();
     void openMaintenance();
     void showHelp();
@@ -170,6 +173,7 @@ private:
     TransferProgressDialog* m_progress = nullptr;
     std::unique_ptr<ParameterTable> m_table;
     QPointer<BufferTableWindow> m_bufferWindow;
+    MonitorWindow* m_monitor = nullptr;
     bool m_paraTableAct = false;
     bool m_printEnabled = true;
     bool m_tablePending = false;

@@ -17,6 +17,8 @@
 #include "windows/BufferTableWindow.h"
 #include "windows/MainWindow.h"
 
+#include "monitor/MonitorWindow.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -316,8 +318,26 @@ TEST(MainWindow, CommandsOfLaterVersionsSaySo)
     Program p;
     ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->accept(); }));
     p.prompter.expect("not yet available");
-    p.window->monitorAction->trigger();
+    p.window->maintenanceAction->trigger();
+    ASSERT_FALSE(p.prompter.asked().empty());
     EXPECT_EQ(p.prompter.asked().back().icon, MessageIcon::Information);
+}
+
+TEST(MainWindow, MonitorOpensTheMonitoringWindowOnceAndIsOffWhileItIsShown)
+{
+    Program p;
+    ASSERT_TRUE(p.start([](QWidget* modal) { startWindow(modal)->accept(); }));
+    MonitorWindow* monitor = p.window->monitorWindow();
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->catalog().hasItems(); }, 30000));
+    ASSERT_TRUE(p.rig->waitIdle());
+    EXPECT_TRUE(p.window->monitorAction->isEnabled());
+    p.window->monitorAction->trigger();
+    EXPECT_TRUE(monitor->isVisible());
+    EXPECT_FALSE(p.window->monitorAction->isEnabled()) << "the command is off while the window is shown";
+    EXPECT_TRUE(monitor->close());
+    EXPECT_TRUE(p.window->monitorAction->isEnabled());
+    EXPECT_TRUE(p.rig->waitIdle());
 }
 
 TEST(MainWindow, StartWithAParameterFileTakesItsModelAndValues)

@@ -267,7 +267,9 @@ TEST_F(MonitorFileTest, CsvExportWithAndWithoutTheDecimalComma)
 
 TEST(MonitorFileNames, ExtensionRulesAndTheNameMemory)
 {
-    EXPECT_EQ(MonitorSaveTypeIndex("a.wmf"), 5);
+    EXPECT_EQ(MonitorSaveTypeIndex("a.svg"), 5);
+    EXPECT_EQ(ApplyMonitorSaveExtension("run.wmf", 5), "run.wmf.svg") << "only the vector picture we write";
+    EXPECT_EQ(MonitorFileKindOf("x.SVG"), MonitorFileKind::Vector);
     EXPECT_EQ(MonitorSaveTypeIndex("a.JPG"), 4);
     EXPECT_EQ(MonitorSaveTypeIndex("a.bmp"), 3);
     EXPECT_EQ(MonitorSaveTypeIndex("a.Csv"), 2);
@@ -280,7 +282,8 @@ TEST(MonitorFileNames, ExtensionRulesAndTheNameMemory)
     EXPECT_EQ(ApplyMonitorSaveExtension("run.txt", 4), "run.txt.jpg");
     EXPECT_EQ(MonitorFileKindOf("x.csv"), MonitorFileKind::Csv);
     EXPECT_EQ(MonitorFileKindOf("x.txt"), MonitorFileKind::Monitor);
-    EXPECT_EQ(ContinuousPictureTypeIndex("x.wmf"), 3);
+    EXPECT_EQ(ContinuousPictureTypeIndex("x.svg"), 3);
+    EXPECT_EQ(ApplyContinuousPictureExtension("x", 3), "x.svg");
     EXPECT_EQ(ContinuousPictureTypeIndex("x.csv"), 1);
     EXPECT_EQ(ApplyContinuousPictureExtension("x", 2), "x.jpg");
     EXPECT_EQ(ApplyContinuousPictureExtension("x.BMP", 3), "x.BMP");

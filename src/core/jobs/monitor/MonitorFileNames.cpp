@@ -18,7 +18,7 @@ QString extensionOf(const QString& name)
 int MonitorSaveTypeIndex(const QString& rememberedName)
 {
     const QString ext = extensionOf(rememberedName);
-    if (ext == QLatin1String(".WMF"))
+    if (ext == QLatin1String(".SVG"))
         return 5;
     if (ext == QLatin1String(".JPG"))
         return 4;
@@ -32,11 +32,11 @@ int MonitorSaveTypeIndex(const QString& rememberedName)
 QString ApplyMonitorSaveExtension(const QString& name, int typeIndex)
 {
     const QString ext = extensionOf(name);
-    for (const char* known : {".WMF", ".JPG", ".BMP", ".CSV", ".MON"})
+    for (const char* known : {".SVG", ".JPG", ".BMP", ".CSV", ".MON"})
         if (ext == QLatin1String(known))
             return name;
     switch (typeIndex) {
-    case 5: return name + QStringLiteral(".wmf");
+    case 5: return name + QStringLiteral(".svg");
     case 4: return name + QStringLiteral(".jpg");
     case 3: return name + QStringLiteral(".bmp");
     case 2: return name + QStringLiteral(".csv");
@@ -47,8 +47,8 @@ QString ApplyMonitorSaveExtension(const QString& name, int typeIndex)
 MonitorFileKind MonitorFileKindOf(const QString& name)
 {
     const QString ext = extensionOf(name);
-    if (ext == QLatin1String(".WMF"))
-        return MonitorFileKind::Metafile;
+    if (ext == QLatin1String(".SVG"))
+        return MonitorFileKind::Vector;
     if (ext == QLatin1String(".JPG"))
         return MonitorFileKind::Jpeg;
     if (ext == QLatin1String(".BMP"))
@@ -61,7 +61,7 @@ MonitorFileKind MonitorFileKindOf(const QString& name)
 int ContinuousPictureTypeIndex(const QString& rememberedName)
 {
     const QString ext = extensionOf(rememberedName);
-    if (ext == QLatin1String(".WMF"))
+    if (ext == QLatin1String(".SVG"))
         return 3;
     if (ext == QLatin1String(".JPG"))
         return 2;
@@ -71,9 +71,9 @@ int ContinuousPictureTypeIndex(const QString& rememberedName)
 QString ApplyContinuousPictureExtension(const QString& name, int typeIndex)
 {
     const QString ext = extensionOf(name);
-    if (ext == QLatin1String(".WMF") || ext == QLatin1String(".JPG") || ext == QLatin1String(".BMP"))
+    if (ext == QLatin1String(".SVG") || ext == QLatin1String(".JPG") || ext == QLatin1String(".BMP"))
         return name;
-    return name + (typeIndex == 3 ? QStringLiteral(".wmf") : typeIndex == 2 ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
+    return name + (typeIndex == 3 ? QStringLiteral(".svg") : typeIndex == 2 ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
 }
 
 QString ContinuousLogFileName(const QString& name)
