@@ -64,9 +64,8 @@ TEST_F(StartWindowStepsTest, StoredPortAnsweringOnStoredSettingsNeedsOneProbe)
 {
     const QString comms = "[Comms]\r\nCommport=2\r\nBaudrate=4\r\nParity=2\r\nPrtocol=1\r\n";
     writeSettings(comms);
-    inverter.protocol = Protocol::Modbus;
-    inverter.baudRate = 19200;
-    inverter.parity = Parity::Odd;
+    inverter.speaks(Protocol::Modbus);
+    inverter.onLine(19200, Parity::Odd);
     inverter.set(0xFB07, 1);
     inverter.set(0xFE08, 181);
     inverter.set(0xFB05, 10);
@@ -89,8 +88,8 @@ TEST_F(StartWindowStepsTest, InverterOnCom3AnsweringOnlyCandidate13)
 {
     port.setOpenResult("/dev/ttyS0", false);
     port.setOpenResult("/dev/ttyS1", false);
-    inverter.protocol = Protocol::Modbus;
-    inverter.parity = Parity::None;
+    inverter.speaks(Protocol::Modbus);
+    inverter.onLine(9600, Parity::None);
     inverter.set(0xFB07, 1);
     inverter.set(0xFE08, 181);
     inverter.set(0xFB05, 20);
@@ -121,7 +120,7 @@ TEST_F(StartWindowStepsTest, InverterOnCom3AnsweringOnlyCandidate13)
 TEST_F(StartWindowStepsTest, StoredPortIsSearchedFirst)
 {
     writeSettings("[Comms]\r\nCommport=1\r\nBaudrate=5\r\nParity=0\r\nPrtocol=0\r\n");
-    inverter.device = "/dev/ttyS0";
+    inverter.onDevice("/dev/ttyS0");
     inverter.set(0xFB07, 1);
 
     const StartWindowResult r = prepare();
@@ -152,7 +151,7 @@ TEST_F(StartWindowStepsTest, NoUsablePortWarnsAndKeepsTheLinkSettings)
 TEST_F(StartWindowStepsTest, NothingAnsweringStoresTheDefaultsOnTheFirstUsablePort)
 {
     port.setOpenResult("/dev/ttyS0", false);
-    inverter.device = "/dev/none";
+    inverter.onDevice("/dev/none");
     const StartWindowResult r = prepare();
     EXPECT_EQ(r.usablePorts, QStringList({"COM2", "COM3"}));
     EXPECT_EQ(port.writes().size(), 2 * 18 * 2);

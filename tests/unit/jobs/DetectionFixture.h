@@ -1,13 +1,17 @@
 #pragma once
 
 // A program folder with a small catalogue (capacity files only) and an
-// inverter behind the fake port on one of three devices, for link detection:
+// inverter behind the fake port on the third of three devices (9600 bit/s,
+// even parity, the maker's protocol unless a test says otherwise):
 //
 //   struct MyTest : DetectionFixture {};
 //   TEST_F(MyTest, X) { inverter.set(0xFB07, 1); LinkDetector d(link, *lists, catalog); ... }
 
-#include "FakeInverter.h"
+#include "FakeSerialPort.h"
+#include "InProcessInverter.h"
+#include "ManualClock.h"
 #include "MiniModel.h"
+#include "ReplyBytes.h"
 #include "ScriptedPrompter.h"
 
 #include "catalog/Catalog.h"
@@ -51,6 +55,13 @@ protected:
             MiniModel::writeFile(dat + file, "0000,x\r\n");
         loadLists(SingleByteCodec::windows1252());
         link.setPortDevices(kDetectionDevices);
+        inverter.onDevice(kDetectionDevices[2]);
+        inverter.onLine(9600, Parity::Even);
+        inverter.speaks(Protocol::Maker);
+        inverter.setReplyDelay(8);
+        // Every inverter answers these about itself, read-only; tests give the values.
+        for (const quint16 comNo : {0xFB07, 0xFB05, 0xFB58, 0xFB72, 0xFE08})
+            inverter.setIdentity(comNo, 0);
         inverter.attach(port);
     }
 
@@ -71,7 +82,7 @@ protected:
     QTemporaryDir dir;
     ManualClock clock;
     FakeSerialPort port{clock};
-    FakeInverter inverter;
+    InProcessInverter inverter{clock};
     ParameterStore store;
     ScriptedPrompter prompter;
     CommLink link{port, clock, store, prompter};

@@ -40,15 +40,16 @@ TEST_P(IdentifyTest, SelectsTheCatalogueEntries)
     const IdentCase& c = GetParam();
     for (const auto& [comNo, value] : c.values)
         inverter.set(comNo, value);
-    inverter.silentOn = QList<quint16>(c.silent.begin(), c.silent.end());
-    inverter.device = kDetectionDevices[0];
+    for (const quint16 comNo : c.silent)
+        inverter.silentOn(comNo);
+    inverter.onDevice(kDetectionDevices[0]);
     LinkDetector detector(link, *lists, catalog);
     ASSERT_TRUE(detector.OpenDetectPort("COM1", 3, 1));
     const IdentifiedModel m = detector.IdentifyConnectedModel(0);
     EXPECT_EQ(m.typeIndex, c.type);
     EXPECT_EQ(m.cpuIndex, c.cpu);
     EXPECT_EQ(m.capacityIndex, c.capacity);
-    EXPECT_EQ(inverter.values.value(0xFB91), 762); // written first
+    EXPECT_EQ(inverter.value(0xFB91), 762u); // written first
 }
 
 const IdentCase identCases[] = {
@@ -71,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Detection, IdentifyTest, testing::ValuesIn(identCases),
 
 TEST_F(LinkDetectorTest, Fb07IsAskedThreeTimes)
 {
-    inverter.device = kDetectionDevices[0];
-    inverter.silentOn = {0xFB07};
+    inverter.onDevice(kDetectionDevices[0]);
+    inverter.silentOn(0xFB07);
     LinkDetector detector(link, *lists, catalog);
     ASSERT_TRUE(detector.OpenDetectPort("COM1", 3, 1));
     detector.IdentifyConnectedModel(0);
