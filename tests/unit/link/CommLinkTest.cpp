@@ -74,6 +74,7 @@ protected:
 
     ManualClock clock;
     FakeSerialPort port{clock};
+    InProcessInverter inverter{clock}; // answers only where a test attaches it
     ParameterStore store;
     ScriptedPrompter prompter;
     CommLink link{port, clock, store, prompter};
@@ -132,7 +133,6 @@ TEST_F(LinkTest, CheckComLinkReadsComNo0000AndSwitchesTheCommands)
     QObject::connect(&link, &CommLink::SetInverterCommandsEnabled, [&](bool on) { enabled.push_back(on); });
     QObject::connect(&link, &CommLink::inverterInfoEnabled, [&](bool on) { info.push_back(on); });
 
-    InProcessInverter inverter(clock);
     inverter.set(0x0000, 7);
     inverter.attach(port);
     EXPECT_TRUE(link.CheckComLink());
