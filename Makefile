@@ -1,6 +1,7 @@
 # Quick start on a fresh Debian 12 machine (as root):
 #   make demo   installs what is missing, builds, runs the demo
 #   make test   installs what is missing, builds, runs every test
+#   make check  the same without the soak and the long runs against tarvel-sim
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -11,7 +12,7 @@ PACKAGES = cmake ninja-build g++ pkg-config \
 	libqcustomplot-dev
 BENCH_PACKAGES = libmodbus-dev
 
-.PHONY: all deps bench-deps configure build demo test soak bench package clean
+.PHONY: all deps bench-deps configure build demo test check soak bench package clean
 
 all: build
 
@@ -39,8 +40,14 @@ build: configure
 demo: build
 	@./tools/demo.sh $(BUILD)/bin
 
+CTEST = cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(CTEST)
+
+# The fast tests for the edit-build-test loop.
+check: build
+	$(CTEST) -LE 'soak|slow'
 
 soak: build
 	cd $(BUILD) && TARVEL_SOAK_FAULTS=$${TARVEL_SOAK_FAULTS:-10000} ctest --output-on-failure -L soak

@@ -13,6 +13,7 @@
 //   port.setResponder([](const QByteArray& request, const LineSettings& line, const QString& device) {
 //       return FakeSerialPort::Reply{{2, answerFor(request)}}; // used when nothing is queued
 //   });
+//   (an InProcessInverter attached to the port is such a responder)
 //   port.setOpenResult("/dev/ttyS1", false);  // that device cannot be opened
 //   port.injectError(FakeSerialPort::Operation::Write); // the next write fails once
 //   ... run the code under test ...

@@ -47,7 +47,9 @@ protected:
             args << "--wave" << w;
         ASSERT_TRUE(sim.start(args)) << sim.errors().toStdString();
         ASSERT_TRUE(test::LoadDemoModel(app));
-        link = std::make_unique<test::DemoLink>(app.store, prompter, sim.path, Protocol::Maker);
+        // A busy machine may hold a reply up well beyond a real line's time-out;
+        // every sample must still be read.
+        link = std::make_unique<test::DemoLink>(app.store, prompter, sim.path, Protocol::Maker, 2000);
         ASSERT_TRUE(link->link.openPort());
         catalog = ReadMonitorCatalog(IniFile::load(app.paths.infoFile(), app.codec), app.selection.type,
                                      app.selection.langPrefix());

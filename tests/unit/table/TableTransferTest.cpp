@@ -2,11 +2,11 @@
 #include "TableFixture.h"
 
 #include "FakeSerialPort.h"
+#include "InProcessInverter.h"
 #include "ManualClock.h"
 #include "link/CommLink.h"
 #include "link/LinkAccess.h"
 
-#include <QHash>
 
 using namespace tarvel;
 using namespace tarvel::test;
@@ -14,64 +14,6 @@ using namespace tarvel::test;
 namespace {
 
 const QString kDevice = QStringLiteral("/dev/ttyS0");
-
-// Answers the maker's protocol (16- and 32-bit frames) from a table of values;
-// numbers in `silent` get no answer at all.
-struct TableInverter {
-    QHash<quint16, quint32> values;
-    QList<quint16> silent;
-    QStringList log; // "R 0003", "W 0003=9"
-
-    FakeSerialPort::Reply respond(const QByteArray& q)
-    {
-        const auto at = [&q](int i) { return quint8(q.at(i)); };
-        if (q.size() < 5 || at(0) != kFrameHeader || Checksum8(QByteArrayView(q).first(q.size() - 1)) != at(q.size() - 1))
-            return {};
-        int i = 1;
-        const bool wide = at(i) == kLongMark;
-        if (wide)
-            ++i;
-        const char letter = char(at(i));
-        const quint16 comNo = quint16(at(i + 1) << 8 | at(i + 2));
-        const QString number = QStringLiteral("%1").arg(comNo, 4, 16, QLatin1Char('0')).toUpper();
-        if (letter == 'R') {
-            log << QStringLiteral("R ") + number;
-        } else {
-            quint32 v = quint32(at(i + 3) << 8 | at(i + 4));
-            if (wide)
-                v = v << 16 | quint32(at(i + 5) << 8 | at(i + 6));
-            log << QStringLiteral("%1 %2=%3").arg(QLatin1Char(letter)).arg(number).arg(qint32(v));
-            values.insert(comNo, v);
-        }
-        if (silent.contains(comNo))
-            return {};
-        const quint32 v = values.value(comNo);
-        QByteArray r;
-        r.append(char(kFrameHeader));
-        if (wide)
-            r.append(char(kLongMark));
-        r.append(letter);
-        r.append(char(comNo >> 8));
-        r.append(char(comNo & 0xFF));
-        if (wide) {
-            r.append(char(v >> 24));
-            r.append(char(v >> 16 & 0xFF));
-        }
-        r.append(char(v >> 8 & 0xFF));
-        r.append(char(v & 0xFF));
-        r.append(char(Checksum8(r)));
-        return {{5, r}};
-    }
-    // What the table asked for, without the link tests.
-    QStringList transfers() const
-    {
-        QStringList out;
-        for (const QString& l : log)
-            if (l != QLatin1String("R 0000"))
-                out << l;
-        return out;
-    }
-};
 
 class TableTransferTest : public TableFixture {
 protected:
@@ -83,23 +25,37 @@ protected:
         s.protocol = 0;
         link->setSettings(s);
         link->setPortDevices({kDevice});
-        port.setResponder([this](const QByteArray& q, const LineSettings&, const QString&) { return inverter.respond(q); });
+        ASSERT_TRUE(inverter.loadParameters(app->store).isEmpty());
+        inverter.attach(port);
         access = std::make_unique<DirectLinkAccess>(*link);
         editor->setLinkAccess(access.get());
     }
     void TearDown() override { editor->setLinkAccess(nullptr); }
 
+    // What the table asked for, without the link tests.
+    QStringList transfers() const
+    {
+        QStringList out;
+        for (const QString& l : inverter.log())
+            if (l != QLatin1String("R 0000"))
+                out << l;
+        return out;
+    }
+
     ManualClock clock;
     FakeSerialPort port{clock};
-    TableInverter inverter;
+    InProcessInverter inverter{clock};
     std::unique_ptr<CommLink> link;
     std::unique_ptr<DirectLinkAccess> access;
 };
 
 TEST_F(TableTransferTest, ImportReadsMarkedAndSelectedRowsAndMarksFailures)
 {
-    inverter.values = {{0x0001, 250}, {0x0003, 9}, {0x0005, 3}, {0x0006, 2}};
-    inverter.silent = {0x0003};
+    inverter.set(0x0001, 250);
+    inverter.set(0x0003, 9);
+    inverter.set(0x0005, 3);
+    inverter.set(0x0006, 2);
+    inverter.silentOn(0x0003);
     app->store.definition(index("0005")).Flag = "2"; // failed in an earlier batch
     enter("0001", "3"); // typed: waits to be written
     editor->Select(valueCellOf("0006"));
@@ -108,7 +64,7 @@ TEST_F(TableTransferTest, ImportReadsMarkedAndSelectedRowsAndMarksFailures)
 
     editor->ImportSelected({row("0003"), row("0003"), 1, 3});
 
-    EXPECT_EQ(inverter.transfers(), QStringList({"R 0001", "R 0003", "R 0005", "R 0006"})) << "table order";
+    EXPECT_EQ(transfers(), QStringList({"R 0001", "R 0003", "R 0005", "R 0006"})) << "table order";
     EXPECT_EQ(value("0006"), "2");
     EXPECT_EQ(cell("0006", 3), "       2");
     EXPECT_EQ(cell("0006", 7), "Chg");
@@ -123,7 +79,7 @@ TEST_F(TableTransferTest, ImportReadsMarkedAndSelectedRowsAndMarksFailures)
     for (int i = 0; i < app->store.count(); ++i)
         EXPECT_FALSE(app->store.state(i).OneSelectIndex);
 
-    inverter.silent.clear();
+    inverter.clearSilence();
     editor->ImportSelected(valueCellOf("0003"));
     EXPECT_FALSE(u("0003").CommErrIndex) << "a later good read clears the mark";
     EXPECT_EQ(value("0003"), "9");
@@ -132,7 +88,7 @@ TEST_F(TableTransferTest, ImportReadsMarkedAndSelectedRowsAndMarksFailures)
 
 TEST_F(TableTransferTest, ImportOfASignedSixteenBitValue)
 {
-    inverter.values = {{0x0002, 0xFFFF}};
+    inverter.set(0x0002, 0xFFFF);
     editor->ImportSelected(valueCellOf("0002"));
     EXPECT_EQ(value("0002"), "-1");
 }
@@ -143,7 +99,7 @@ TEST_F(TableTransferTest, NoLinkMeansNothingIsTransferred)
     prompter.expect("M2.");
     prompter.expect("M3.");
     editor->ImportSelected(valueCellOf("0000"));
-    EXPECT_TRUE(inverter.log.isEmpty());
+    EXPECT_TRUE(inverter.log().isEmpty());
     EXPECT_EQ(value("0000"), "500");
 }
 
@@ -152,9 +108,9 @@ TEST_F(TableTransferTest, ActivationTestsOnlyALinkThatIsOpen)
     editor->activate(); // no port open yet: no message box about it either
     EXPECT_TRUE(port.writes().isEmpty());
     ASSERT_TRUE(link->CheckComLink());
-    inverter.log.clear();
+    inverter.clearLog();
     editor->activate();
-    EXPECT_EQ(inverter.log, QStringList({"R 0000"}));
+    EXPECT_EQ(inverter.log(), QStringList({"R 0000"}));
 }
 
 TEST_F(TableTransferTest, NothingTravelsWhileMonitoringRuns)
@@ -170,7 +126,7 @@ TEST_F(TableTransferTest, TypedValueIsWrittenAndRecorded)
     editor->setEditRow(row("0003"));
     type("9");
     editor->ExportSelectedParameters(valueCellOf("0003"));
-    EXPECT_EQ(inverter.transfers(), QStringList({"W 0003=9"}));
+    EXPECT_EQ(transfers(), QStringList({"W 0003=9"}));
     EXPECT_EQ(value("0003"), "9");
     EXPECT_FALSE(u("0003").WriteIndex);
     EXPECT_TRUE(u("0003").ChangeIndex);
@@ -204,16 +160,16 @@ TEST_F(TableTransferTest, WritesUseTheEepromOptionsLetter)
     type("7");
     editor->ExportSelectedParameters({});
     editor->ExportSelectedParameters(valueCellOf("0006")); // the row of the cursor goes along
-    EXPECT_EQ(inverter.transfers(), QStringList({"P 0003=7", "P 0003=7", "P 0006=7"}));
+    EXPECT_EQ(transfers(), QStringList({"P 0003=7", "P 0003=7", "P 0006=7"}));
 }
 
 TEST_F(TableTransferTest, FailedWriteKeepsTheValueAndMarksTheRow)
 {
-    inverter.silent = {0x0003};
+    inverter.silentOn(0x0003);
     editor->setEditRow(row("0003"));
     type("hC");
     editor->ExportTypedValue();
-    EXPECT_EQ(inverter.transfers(), QStringList({"W 0003=12"}));
+    EXPECT_EQ(transfers(), QStringList({"W 0003=12"}));
     EXPECT_EQ(value("0003"), "5");
     EXPECT_TRUE(u("0003").WriteIndex) << "still waits to be written";
     EXPECT_TRUE(u("0003").CommErrIndex);
@@ -227,14 +183,14 @@ TEST_F(TableTransferTest, NeverExportedParameterIsRefused)
     type("2");
     prompter.expect("M46.");
     editor->ExportTypedValue();
-    EXPECT_TRUE(inverter.transfers().isEmpty());
+    EXPECT_TRUE(transfers().isEmpty());
     EXPECT_EQ(prompter.asked().back().icon, MessageIcon::Stop);
     EXPECT_EQ(value("0004"), "10");
 }
 
 TEST_F(TableTransferTest, ExportSelectedWritesTheStoredValuesOfMarkedRows)
 {
-    inverter.silent = {0x0006};
+    inverter.silentOn(0x0006);
     u("0001").Value = "1234.5"; // typed with more decimals than the format shows
     u("0000").HexIndex = true;
     editor->FillTable();
@@ -245,7 +201,7 @@ TEST_F(TableTransferTest, ExportSelectedWritesTheStoredValuesOfMarkedRows)
     editor->Select(valueCellOf("0006"));
     prompter.expect("M46.");
     editor->ExportSelected({});
-    EXPECT_EQ(inverter.transfers(), QStringList({"W 0000=500", "W 0001=1234", "W 0000=500", "W 0006=7"}));
+    EXPECT_EQ(transfers(), QStringList({"W 0000=500", "W 0001=1234", "W 0000=500", "W 0006=7"}));
     EXPECT_EQ(value("0001"), "1234") << "the inverter's echo is kept";
     EXPECT_EQ(cell("0000", 3), "h1F4");
     EXPECT_TRUE(u("0006").CommErrIndex);

@@ -73,7 +73,7 @@ class LinkCycleTest : public MonitorFixture {};
 TEST_F(LinkCycleTest, MeasuresReadsOfCh2)
 {
     useChannels({"FD00", "FD03"});
-    inverter.exchangeMs = 37;
+    inverter.setReplyDelay(37);
     app.options.ComChkTimes = 4;
     app.options.ComSpMarg = 50;
     const LinkCycle c = MeasureLinkCycle(link, clock, setup, app.options);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The demo model (RVE40 1.20 -1K5-2, English) with a scripted inverter
-// behind the fake port on a manual clock, for the monitoring tests:
+// The demo model (RVE40 1.20 -1K5-2, English) with an inverter of the same
+// model behind the fake port on a manual clock, for the monitoring tests:
 //
 //   struct MyTest : MonitorFixture {};
 //   TEST_F(MyTest, X) {
@@ -11,12 +11,13 @@
 //       const RecordingOutcome r = recorder().RunSweep(100);
 //   }
 //
-// Every exchange takes `inverter.exchangeMs` of the manual clock (5 ms unless
-// a test says otherwise); a read without a reply takes the time-out and the
-// drain after it.
+// Every exchange takes the inverter's reply delay of the manual clock (5 ms
+// unless a test says otherwise); a read without a reply takes the time-out
+// and the drain after it.
 
 #include "DemoLink.h"
 #include "FakeSerialPort.h"
+#include "InProcessInverter.h"
 #include "ManualClock.h"
 #include "ScriptedPrompter.h"
 #include "TestPaths.h"
@@ -35,84 +36,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 #include <vector>
 
 namespace tarvel::test {
-
-// An inverter that speaks the maker's protocol (no inverter number): reads
-// give scripted values, writes are echoed and kept.
-struct MonitorInverter {
-    struct Request {
-        quint16 comNo = 0;
-        char command = 'R';
-        quint16 value = 0;
-        qint64 atMs = 0;
-    };
-
-    ManualClock* clock = nullptr;
-    int exchangeMs = 5;
-    QHash<quint16, std::function<quint16(int)>> values; // by the number of earlier reads
-    QHash<quint16, quint16> written;
-    QHash<quint16, int> reads;
-    std::set<std::pair<quint16, int>> silent; // (number, read index) without a reply
-    // Extra time a particular read takes before its reply (comNo, read index) -> ms.
-    std::function<int(quint16, int)> extraMs;
-    std::vector<Request> requests;
-
-    void set(quint16 comNo, quint16 v) { values[comNo] = [v](int) { return v; }; }
-    void sequence(quint16 comNo, QList<quint16> vs)
-    {
-        values[comNo] = [vs](int n) { return vs.value(qMin(n, int(vs.size()) - 1)); };
-    }
-    void silentOn(quint16 comNo, int readIndex) { silent.insert({comNo, readIndex}); }
-    int readsOf(quint16 comNo) const { return reads.value(comNo); }
-    // The writes, in order, as "FA10=1".
-    QStringList writes() const
-    {
-        QStringList out;
-        for (const Request& r : requests)
-            if (r.command != 'R')
-                out << QStringLiteral("%1=%2").arg(r.comNo, 4, 16, QLatin1Char('0')).toUpper().arg(r.value);
-        return out;
-    }
-
-    FakeSerialPort::Reply respond(const QByteArray& q)
-    {
-        const auto u = [&q](int i) { return quint8(q.at(i)); };
-        if (q.size() < 5 || u(0) != kFrameHeader || Checksum8(q.left(q.size() - 1)) != u(q.size() - 1))
-            return {};
-        const char command = char(u(1));
-        const quint16 comNo = quint16(u(2) << 8 | u(3));
-        Request req{comNo, command, 0, clock ? clock->nowMs() : 0};
-        quint16 v = 0;
-        int extra = 0;
-        if (command == 'R') {
-            const int n = reads[comNo]++;
-            req.value = 0;
-            requests.push_back(req);
-            if (silent.count({comNo, n}))
-                return {};
-            if (extraMs)
-                extra = extraMs(comNo, n);
-            v = values.contains(comNo) ? values[comNo](n) : written.value(comNo);
-        } else {
-            v = quint16(u(4) << 8 | u(5));
-            req.value = v;
-            requests.push_back(req);
-            written[comNo] = v;
-        }
-        QByteArray reply;
-        reply.append(char(kFrameHeader));
-        reply.append(command);
-        reply.append(char(comNo >> 8));
-        reply.append(char(comNo & 0xFF));
-        reply.append(char(v >> 8));
-        reply.append(char(v & 0xFF));
-        reply.append(char(Checksum8(reply)));
-        return {{exchangeMs + extra, reply}};
-    }
-};
 
 // Keeps everything a recording reports; `onSample` may act between samples
 // (as the window's Stop or run commands would during the wait).
@@ -140,8 +66,8 @@ protected:
         app.options.MonAlrmDisp = false;
         app.options.MonTripDisp = false;
         app.options.MonTripDataDisp = false;
-        inverter.clock = &clock;
-        port.setResponder([this](const QByteArray& q, const LineSettings&, const QString&) { return inverter.respond(q); });
+        ASSERT_TRUE(inverter.loadParameters(app.store).isEmpty());
+        inverter.attach(port);
         CommSettings s;
         s.protocol = 0;
         s.baudRate = 5;
@@ -206,7 +132,7 @@ protected:
     ManualClock clock;
     FakeSerialPort port{clock};
     CommLink link{port, clock, app.store, prompter};
-    MonitorInverter inverter;
+    InProcessInverter inverter{clock};
     MonitorCatalog catalog;
     MonitorSetup setup;
     MonitorTraces traces;

@@ -6,7 +6,7 @@
 #include "store/TableViewRows.h"
 #include "store/ValueEncoding.h"
 
-#include "../document/DocumentFixture.h"
+#include "../../document/DocumentFixture.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,5 @@
 #include "FakeSerialPort.h"
+#include "InProcessInverter.h"
 #include "ManualClock.h"
 #include "ReplyBytes.h"
 #include "ScriptedPrompter.h"
@@ -73,6 +74,7 @@ protected:
 
     ManualClock clock;
     FakeSerialPort port{clock};
+    InProcessInverter inverter{clock}; // answers only where a test attaches it
     ParameterStore store;
     ScriptedPrompter prompter;
     CommLink link{port, clock, store, prompter};
@@ -131,13 +133,12 @@ TEST_F(LinkTest, CheckComLinkReadsComNo0000AndSwitchesTheCommands)
     QObject::connect(&link, &CommLink::SetInverterCommandsEnabled, [&](bool on) { enabled.push_back(on); });
     QObject::connect(&link, &CommLink::inverterInfoEnabled, [&](bool on) { info.push_back(on); });
 
-    port.setResponder([](const QByteArray&, const LineSettings&, const QString&) {
-        return FakeSerialPort::Reply{{5, withSum(hex("2F52000000") + hex("07"))}};
-    });
+    inverter.set(0x0000, 7);
+    inverter.attach(port);
     EXPECT_TRUE(link.CheckComLink());
     EXPECT_TRUE(port.writtenData().endsWith(hex("2F52000081"))) << port.writtenData().toHex().constData();
 
-    port.setResponder({});
+    inverter.silentOn(0x0000);
     EXPECT_FALSE(link.CheckComLink());
 
     port.setOpenResult(false);

@@ -1,4 +1,7 @@
-#include "FakeInverter.h"
+#include "FakeSerialPort.h"
+#include "InProcessInverter.h"
+#include "ManualClock.h"
+#include "ReplyBytes.h"
 #include "ScriptedPrompter.h"
 #include "catalog/Catalog.h"
 #include "link/CommLink.h"
@@ -12,6 +15,8 @@ using namespace tarvel;
 using namespace tarvel::test;
 
 namespace {
+
+const QString kDevice = QStringLiteral("/dev/ttyS2");
 
 const char* kCatalog =
     "[Type]\r\nRVE40=1\r\nRVE402=2\r\nRVE402(A)=2\r\n"
@@ -36,14 +41,19 @@ protected:
         CommSettings s;
         s.protocol = 0;
         link.setSettings(s);
-        link.setPortDevices({inverter.device});
-        inverter.baudRate = 19200;
+        link.setPortDevices({kDevice});
+        inverter.onDevice(kDevice);
+        inverter.onLine(19200, Parity::Even);
+        inverter.speaks(Protocol::Maker);
+        inverter.setReplyDelay(8);
+        for (const quint16 comNo : {0xFB58, 0xFB72})
+            inverter.setIdentity(comNo, 0);
         inverter.attach(port);
         ASSERT_TRUE(link.openPort());
 
-        inverter.set(0xFB07, 1);
-        inverter.set(0xFB05, 10);
-        inverter.set(0xFE08, 181);
+        inverter.setIdentity(0xFB07, 1);
+        inverter.setIdentity(0xFB05, 10);
+        inverter.setIdentity(0xFE08, 181);
     }
 
     IdentityCheckResult check(const char* type, const char* capacity, int transferMode = 0)
@@ -54,7 +64,7 @@ protected:
 
     ManualClock clock;
     FakeSerialPort port{clock};
-    FakeInverter inverter;
+    InProcessInverter inverter{clock};
     ParameterStore store;
     ScriptedPrompter prompter;
     CommLink link{port, clock, store, prompter};
@@ -68,9 +78,9 @@ TEST_F(IdentityTest, SeriesFollowsFe08)
     EXPECT_EQ(identity.IdentifyInverterType("1"), "RVE40");
     inverter.set(0xFE08, 182);
     EXPECT_EQ(identity.IdentifyInverterType("1"), "RVE402");
-    const int before = inverter.requests;
+    const int before = inverter.received();
     EXPECT_EQ(identity.IdentifyInverterType("7"), "Err");
-    EXPECT_EQ(inverter.requests, before); // an unknown code is not asked about
+    EXPECT_EQ(inverter.received(), before); // an unknown code is not asked about
 }
 
 TEST_F(IdentityTest, ExtendedNameAddsTheSubSeries)
@@ -151,7 +161,7 @@ TEST_F(IdentityTest, ExportAsksAndOkConfirms)
 
 TEST_F(IdentityTest, NoLinkEndsInErr)
 {
-    inverter.device = "/dev/elsewhere";
+    inverter.onDevice("/dev/elsewhere");
     prompter.expect("M78ErrErr\n\nM76\nM77");
     const IdentityCheckResult r = check("RVE40", "-2S0004");
     EXPECT_FALSE(r.IdentityConfirmed);

@@ -21,9 +21,9 @@ using namespace tarvel::test;
 namespace {
 
 // Readings of FD00 (Mul 100) for base values.
-QList<quint16> raw(std::initializer_list<double> values)
+QList<quint32> raw(std::initializer_list<double> values)
 {
-    QList<quint16> out;
+    QList<quint32> out;
     for (double v : values)
         out << quint16(qRound(v * 100));
     return out;
@@ -37,7 +37,7 @@ TEST_F(RecorderTest, AFullSweepOfTwoChannelsTakes626SamplesOnItsDeadlines)
 {
     useChannels({"FD00", "FD03"});
     ASSERT_EQ(setup.PointsPerChannel, 625);
-    inverter.values[0xFD00] = [](int n) { return quint16(n * 10); };
+    inverter.follow(0xFD00, [](int n) { return quint16(n * 10); });
     const qint64 t0 = clock.nowMs();
     const RecordingOutcome r = recorder().RunSweep(100);
     EXPECT_EQ(r.end, RecordingEnd::Completed);
@@ -64,7 +64,7 @@ TEST_F(RecorderTest, ALateSampleIsFollowedAtOnceAndTheDeadlinesDoNotDrift)
     slow.timeoutMs = 1000;
     link.setSettings(slow);
     // Sample 3's first read takes 245 ms instead of 5: it ends at 550.
-    inverter.extraMs = [](quint16 comNo, int n) { return comNo == 0xFD00 && n == 3 ? 240 : 0; };
+    inverter.setExtraDelay([](quint16 comNo, int n) { return comNo == 0xFD00 && n == 3 ? 240 : 0; });
     const qint64 t0 = clock.nowMs();
     (void)recorder().RunSweep(100);
     EXPECT_EQ(sampleTimes(), (std::vector<qint64>{0, 100, 200, 300, 550, 560, 600, 700, 800}))
@@ -191,8 +191,8 @@ TEST_F(RecorderTest, ErrorRulesAroundTheTrigger)
     for (const Case& c : cases) {
         traces.clear();
         log = RecordingLog();
-        inverter.reads.clear();
-        inverter.silent.clear();
+        inverter.restartReads();
+        inverter.clearSilence();
         for (int n : c.silentReads)
             inverter.silentOn(0xFD00, n);
         inverter.sequence(0xFD00, raw({10, 11, 12, 60, 61, 62, 63, 64}));
@@ -207,7 +207,7 @@ TEST_F(RecorderTest, StopWhileWaitingForTheTriggerTakesOnePostTriggerSample)
     useChannels({"FD00"});
     setup.PointsPerChannel = 10;
     setup.trigger = {true, 0, TriggerSetting::Up, 50, 50};
-    inverter.values[0xFD00] = [](int n) { return quint16(100 * (n + 1)); };
+    inverter.follow(0xFD00, [](int n) { return quint16(100 * (n + 1)); });
     log.onSample = [this](const MonitorSample& s) {
         if (s.phase == MonitorSample::PreTrigger && s.index == 3)
             control.requestStop();
@@ -251,11 +251,11 @@ TEST_F(RecorderTest, RunAndStopCommandsFollowTheSampleAfterTheirFirstWrite)
                                               "FA11=27394", "FA10=0"}));
     // The order against the reads: FA11 := 0 in the wait after sample 1, the rest after sample 2's read.
     QStringList order;
-    for (const MonitorInverter::Request& q : inverter.requests)
+    for (const InProcessInverter::Request& q : inverter.requests())
         order << (q.command == 'R' ? QStringLiteral("R") : QStringLiteral("W"));
     EXPECT_EQ(order.join(QString()), "RRWRWWWWRWWWR");
 
-    inverter.requests.clear();
+    inverter.clearLog();
     RunStopNow(link, true, 37);
     EXPECT_EQ(inverter.writes(), QStringList({"FA11=0", "FA10=1", "FA11=2305", "FA10=0"}))
         << "without a recording: (37 / 4) x 256 + 1 at once";
@@ -308,7 +308,7 @@ TEST_F(RecorderTest, ContinuousRecordingLogsEverySampleAndPlotsMeans)
 {
     QTemporaryDir dir;
     useChannels({"FD00"});
-    inverter.values[0xFD00] = [](int n) { return quint16(n * 10); };
+    inverter.follow(0xFD00, [](int n) { return quint16(n * 10); });
     const ContinuousPlan plan = PlanContinuous(120, 10, setup.PointsPerChannel);
     ASSERT_EQ(plan.ReductionFactor, 2);
     ContinuousLog file(app.codec, false);
@@ -342,7 +342,7 @@ TEST_F(RecorderTest, AnInterruptedContinuousLogKeepsItsRowsWithDecimalCommas)
     QTemporaryDir dir;
     app.DecimalComma = true;
     useChannels({"FD00", "FD03"});
-    inverter.values[0xFD00] = [](int n) { return quint16(150 + n); };
+    inverter.follow(0xFD00, [](int n) { return quint16(150 + n); });
     log.onSample = [this](const MonitorSample& s) {
         if (s.index == 2)
             control.requestStop();

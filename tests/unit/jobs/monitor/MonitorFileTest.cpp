@@ -22,8 +22,8 @@ protected:
         useChannels({"FD00", "FD03"});
         setup.channels[1].multiplierPosition = 7;
         setup.channels[1].offset = 25;
-        inverter.values[0xFD00] = [](int n) { return quint16(n * 7); };
-        inverter.values[0xFD03] = [](int n) { return quint16(5000 - n); };
+        inverter.follow(0xFD00, [](int n) { return quint16(n * 7); });
+        inverter.follow(0xFD03, [](int n) { return quint16(5000 - n); });
         (void)recorder().RunSweep(100);
     }
 

@@ -45,8 +45,8 @@ TEST_F(InverterInfoTest, EveryLineWithItsOwnNumbers)
                                               "Trip1:No trip", "Trip2:-", "Trip3:OH Overheat", "Hours:3700",
                                               "Missing:-", "", "Torque:-2.00"}))
         << "the first trip key names a trip here; an unknown code and an absent number show \"-\"";
-    ASSERT_FALSE(inverter.requests.empty());
-    EXPECT_EQ(inverter.requests.front().comNo, 0xFB91) << "the unlock goes out before any read";
+    ASSERT_FALSE(inverter.requests().empty());
+    EXPECT_EQ(inverter.requests().front().comNo, 0xFB91) << "the unlock goes out before any read";
     EXPECT_EQ(inverter.writes().first(), "FB91=762");
 
     ReadTripSnapshot(app, link, catalog, result);
